@@ -1,0 +1,67 @@
+#pragma once
+
+#include "generator/SerialPort.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace halvex {
+
+// A port that records what is written to it. Tests use it to see commands, to make writes fail and to
+// run code inside a write (a tick firing while a command is on its way).
+class FakeSerialPort : public SerialPort {
+public:
+    explicit FakeSerialPort(QString name = QString()) : name_(std::move(name)) {}
+
+    void setPortNumber(int portNumber) override { port_ = portNumber; }
+    int portNumber() const override { return port_; }
+    QString description() override { return name_; }
+    void setLineSettings(const QString& settings) override { settings_ = settings; }
+    void setEventThresholds(int receive, int send) override {
+        receiveThreshold_ = receive;
+        sendThreshold_ = send;
+    }
+    void setHandshaking(bool on) override { handshaking_ = on; }
+    bool open() override {
+        open_ = !failOpen;
+        return open_;
+    }
+    bool isOpen() const override { return open_; }
+    void resetBeforeWrite() override { ++resets; }
+    bool write(const QByteArray& bytes) override {
+        if (onWrite)
+            onWrite(bytes);
+        if (failWrites) {
+            ++failures_;
+            return false;
+        }
+        writes.append(bytes);
+        return true;
+    }
+    QString errorText() const override { return failWrites ? QStringLiteral("write refused") : QString(); }
+    int failureCount() const override { return failures_; }
+
+    const QString& lineSettings() const { return settings_; }
+    bool handshaking() const { return handshaking_; }
+    int receiveThreshold() const { return receiveThreshold_; }
+    int sendThreshold() const { return sendThreshold_; }
+
+    QList<QByteArray> writes;
+    int resets = 0;
+    bool failWrites = false;
+    bool failOpen = false;
+    std::function<void(const QByteArray&)> onWrite;
+
+private:
+    QString name_;
+    QString settings_;
+    int port_ = 0;
+    int receiveThreshold_ = -1;
+    int sendThreshold_ = -1;
+    bool handshaking_ = true;
+    bool open_ = false;
+    int failures_ = 0;
+};
+
+} // namespace halvex

@@ -1,0 +1,70 @@
+#include "generator/GeneratorCommand.h"
+
+#include "support/Numbers.h"
+
+#include <QLoggingCategory>
+
+#include <charconv>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcGenerator, "halvex.generator")
+
+namespace halvex {
+
+QByteArray FormatGeneratorCommand(QStringView word, double value, double multiplier, QStringView suffix) {
+    QByteArray text = word.toLatin1();
+    if (word == u"bf") {
+        // Each step is stored as a double, as the generators' firmware expects hundredths rounded up at .5.
+        double v = value * multiplier;
+        v = v + 0.005;
+        v = v * 100.0;
+        v = std::floor(v);
+        char digits[400];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 0);
+        if (ec != std::errc()) {
+            end = digits;
+            *end++ = '0';
+        }
+        const auto length = end - digits;
+        for (auto pad = length; pad < 9; ++pad)
+            text.push_back('0');
+        text.append(digits, length);
+    } else {
+        text += NumberText(value).trimmed().toLatin1();
+    }
+    text += suffix.toLatin1();
+    return text;
+}
+
+SerialPort* GeneratorBank::port(int channel) const {
+    if (channel < 0 || channel >= Channels)
+        return nullptr;
+    return ports_[std::size_t(channel)].get();
+}
+
+void GeneratorBank::setPort(int channel, std::unique_ptr<SerialPort> port) {
+    if (channel >= 0 && channel < Channels)
+        ports_[std::size_t(channel)] = std::move(port);
+}
+
+SendResult GeneratorBank::SendGeneratorCommand(int channel, QStringView word, double value, double multiplier,
+                                               QStringView suffix) {
+    SerialPort* p = port(channel);
+    if (!p)
+        return SendResult::NoPort;
+    QByteArray line = FormatGeneratorCommand(word, value, multiplier, suffix);
+    qCDebug(lcGenerator) << "channel" << channel + 1 << "sends" << line;
+    line.push_back('\n');
+    p->resetBeforeWrite();
+    if (!p->write(line)) {
+        qCDebug(lcGenerator) << "channel" << channel + 1 << "write failed:" << p->errorText();
+        return SendResult::WriteFailed;
+    }
+    if (echo_ && echo_->echoVisible()) {
+        line.chop(1);
+        echo_->showEcho(channel + 1, QString::fromLatin1(line));
+    }
+    return SendResult::Sent;
+}
+
+} // namespace halvex

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "generator/SerialPort.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <memory>
+
+namespace halvex {
+
+// The generator command line, one per instruction, plain ASCII ended by one line feed (no CR):
+//
+//   bf000000000     0 Hz              (frequency in hundredths of a hertz, zero-padded to 9 digits)
+//   bf000100000     1000 Hz
+//   bf000000783     7.83 Hz
+//   bf000012346     123.456 Hz        (+0.005 then floor: halves of a hundredth go up)
+//   bf1000000000    10 MHz            (10 or more digits are sent whole)
+//   bw2             square wave       (bw: 0 sine, 1 triangle, 2 square)
+//   bd50            50 % duty cycle
+//
+// "bf" is multiplied by the channel's frequency multiplier; "bw" and "bd" are not.
+
+// The command text without its line feed.
+QByteArray FormatGeneratorCommand(QStringView word, double value, double multiplier, QStringView suffix);
+
+enum class SendResult { Sent, NoPort, WriteFailed };
+
+// Shows the last command sent (the Advanced menu's two echo labels) while the menu is visible.
+class CommandEcho {
+public:
+    virtual ~CommandEcho() = default;
+    virtual bool echoVisible() const = 0;
+    virtual void showEcho(int channelNumber, const QString& commandText) = 0;
+};
+
+// The port objects of the 127 channels; channel index i uses port number i + 1.
+class GeneratorBank {
+public:
+    static constexpr int Channels = 127;
+
+    SerialPort* port(int channel) const;
+    void setPort(int channel, std::unique_ptr<SerialPort> port);
+    void setEcho(CommandEcho* echo) { echo_ = echo; }
+
+    // Builds the command, resets the port, writes the line and echoes it. Stops at the first failure
+    // (no port, failed write) and reports it; the echo then does not happen.
+    SendResult SendGeneratorCommand(int channel, QStringView word, double value, double multiplier,
+                                    QStringView suffix);
+
+private:
+    std::array<std::unique_ptr<SerialPort>, Channels> ports_;
+    CommandEcho* echo_ = nullptr;
+};
+
+} // namespace halvex

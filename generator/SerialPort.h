@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace halvex {
+
+// One serial port object, by the roles the program uses, in the order it uses them. A channel's port is
+// opened once when its generator is found and stays open until the program ends; nothing is ever read.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Selects the port (1..127) for the operations that follow.
+    virtual void setPortNumber(int portNumber) = 0;
+    virtual int portNumber() const = 0;
+    // Name of the device behind the selected port, empty when there is none. Works on an unopened port.
+    virtual QString description() = 0;
+    // "19200,n,8,1": baud, parity, data bits, stop bits.
+    virtual void setLineSettings(const QString& settings) = 0;
+    // The receive and send event thresholds; 0 and 0: the port raises no events.
+    virtual void setEventThresholds(int receive, int send) = 0;
+    // Hardware handshaking; the generators use none.
+    virtual void setHandshaking(bool on) = 0;
+    // Opens the port for writing. Returns false when it could not be opened.
+    virtual bool open() = 0;
+    virtual bool isOpen() const = 0;
+    // Set immediately before every write: forgets the previous write's error, so that each write reports
+    // its own result. Bytes already queued are kept.
+    virtual void resetBeforeWrite() = 0;
+    // Queues the whole text for the port without blocking. Returns false when the write failed; the
+    // failure is counted and errorText() says why.
+    virtual bool write(const QByteArray& bytes) = 0;
+
+    virtual QString errorText() const = 0;
+    virtual int failureCount() const = 0;
+};
+
+} // namespace halvex
