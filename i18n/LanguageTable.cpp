@@ -5,12 +5,43 @@ namespace halvex {
 const std::array<const char*, LanguageTable::KeyCount>& LanguageTable::Keys() {
     static const std::array<const char*, KeyCount> keys = {
         "DefaultControlToolTipText",
-        "MSG1", "MSG2", "MSG3", "MSG4", "MSG5", "MSG6", "MSG7", "MSG8", "MSG9", "MSG10",
-        "MSG11", "MSG12", "MSG13", "MSG14", "MSG15",
-        "MSGBOX1TEXT", "MSGBOX1TITLE", "MSGBOX2TEXT", "MSGBOX2TITLE", "MSGBOX3TEXT", "MSGBOX3TITLE",
-        "MSGBOX4TEXT", "MSGBOX4TITLE", "MSGBOX5TEXT", "MSGBOX5TITLE", "MSGBOX6TEXT", "MSGBOX6TITLE",
-        "MSGBOX7TEXT", "MSGBOX7TITLE", "MSGBOX8TEXT", "MSGBOX8TITLE", "MSGBOX9TEXT", "MSGBOX9TITLE",
-        "MSGBOX10TEXT", "MSGBOX10TITLE", "MSGBOX11TEXT", "MSGBOX11TITLE",
+        "MSG1",
+        "MSG2",
+        "MSG3",
+        "MSG4",
+        "MSG5",
+        "MSG6",
+        "MSG7",
+        "MSG8",
+        "MSG9",
+        "MSG10",
+        "MSG11",
+        "MSG12",
+        "MSG13",
+        "MSG14",
+        "MSG15",
+        "MSGBOX1TEXT",
+        "MSGBOX1TITLE",
+        "MSGBOX2TEXT",
+        "MSGBOX2TITLE",
+        "MSGBOX3TEXT",
+        "MSGBOX3TITLE",
+        "MSGBOX4TEXT",
+        "MSGBOX4TITLE",
+        "MSGBOX5TEXT",
+        "MSGBOX5TITLE",
+        "MSGBOX6TEXT",
+        "MSGBOX6TITLE",
+        "MSGBOX7TEXT",
+        "MSGBOX7TITLE",
+        "MSGBOX8TEXT",
+        "MSGBOX8TITLE",
+        "MSGBOX9TEXT",
+        "MSGBOX9TITLE",
+        "MSGBOX10TEXT",
+        "MSGBOX10TITLE",
+        "MSGBOX11TEXT",
+        "MSGBOX11TITLE",
     };
     return keys;
 }
@@ -24,7 +55,9 @@ int LanguageTable::indexOf(QStringView key) {
     return -1;
 }
 
-bool LanguageTable::isKey(QStringView key) { return indexOf(key) >= 0; }
+bool LanguageTable::isKey(QStringView key) {
+    return indexOf(key) >= 0;
+}
 
 QString LanguageTable::text(QStringView key) const {
     const int i = indexOf(key);

@@ -132,8 +132,12 @@ QString ShortestText(double value, int significantDigits) {
 
 } // namespace
 
-QString NumberText(double value) { return ShortestText(value, 15); }
+QString NumberText(double value) {
+    return ShortestText(value, 15);
+}
 
-QString NumberText(float value) { return ShortestText(double(value), 7); }
+QString NumberText(float value) {
+    return ShortestText(double(value), 7);
+}
 
 } // namespace halvex

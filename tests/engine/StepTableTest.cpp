@@ -1,5 +1,5 @@
-#include "engine/ChannelState.h"
 #include "engine/StepTable.h"
+#include "engine/ChannelState.h"
 #include "support/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@ TEST(ParseStepLine, ReadsFixedSweepAndRestLines) {
         {"728;180", 728, -1, 180},
         {"100-200;60", 100, 200, 60},
         {"0;30", 0, -1, 30},
-        {"100-0;10", 100, 0, 10},   // end 0 is no sweep: the tick only sweeps for end > 0
+        {"100-0;10", 100, 0, 10}, // end 0 is no sweep: the tick only sweeps for end > 0
         {"7.83;2.5", 7.83, -1, 2.5},
         {" 12.5abc;x", 12.5, -1, 0},
-        {"1-2-3;4", 1, 2, 4},        // only the first "-" splits
-        {"100;5-3", 100, -1, 5},     // a "-" after the ";" is part of the dwell text
+        {"1-2-3;4", 1, 2, 4},    // only the first "-" splits
+        {"100;5-3", 100, -1, 5}, // a "-" after the ";" is part of the dwell text
         {"100;-5", 100, -1, -5},
-        {"728", 0, -1, 0},           // no ";": a rest of 0 s
+        {"728", 0, -1, 0}, // no ";": a rest of 0 s
         {"", 0, -1, 0},
         {"1;2;3", 1, -1, 2},
     };

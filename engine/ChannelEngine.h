@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ChannelDisplay.h"
+#include "engine/ChannelState.h"
+
+#include <QStringView>
+
+namespace halvex {
+
+class ApplyTable;
+class GeneratorBank;
+enum class SendResult;
+
+// Owns every channel's state and step table for the whole run, and runs the scheduler tick over them.
+// Everything happens on the window thread; the tick reaches the window only through ChannelDisplay and
+// the generators only through the GeneratorBank.
+class ChannelEngine {
+public:
+    ChannelEngine(GeneratorBank& bank, const ApplyTable& applyTable, ChannelDisplay* display = nullptr);
+
+    void setDisplay(ChannelDisplay* display);
+
+    ChannelArray channels;
+    EngineValues values;
+
+    // One firing of the scheduler timer: advances the time of every running channel, then (unless a
+    // write or another tick is in progress) walks every channel with a generator through its program
+    // and sends each changed frequency.
+    void Tick();
+
+    // Paints a channel's status in the window.
+    void ShowChannelStatus(int channel);
+
+    // Clears the two conflict counters and their labels.
+    void ResetValues();
+
+    // Sends one command to a channel's generator with the channel's multiplier.
+    SendResult SendGeneratorCommand(int channel, QStringView word, double value, QStringView suffix = {});
+
+    GeneratorBank& bank() const { return bank_; }
+    const ApplyTable& applyTable() const { return applyTable_; }
+    ChannelDisplay& display() const { return *display_; }
+
+private:
+    void RunChannel(int h);
+
+    GeneratorBank& bank_;
+    const ApplyTable& applyTable_;
+    ChannelDisplay* display_;
+};
+
+} // namespace halvex
