@@ -7,7 +7,8 @@
 #include <charconv>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcGenerator, "halvex.generator")
+// Command tracing is off unless QT_LOGGING_RULES="halvex.generator.debug=true" asks for it.
+Q_LOGGING_CATEGORY(lcGenerator, "halvex.generator", QtInfoMsg)
 
 namespace halvex {
 
