@@ -117,14 +117,17 @@ TextFileContent ReadTextLines(const QString& path) {
     return result;
 }
 
-FileError WriteTextLines(const QString& path, const QStringList& lines, QString* errorText) {
+namespace {
+
+FileError WriteBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText)
             *errorText = file.errorString();
         return FileError::Unwritable;
     }
-    const QByteArray bytes = JoinLines(lines);
+    // The old file is replaced only by a commit of a completely written new one; a short write, a full
+    // disk or a crash before the commit leaves it as it was.
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (errorText)
             *errorText = file.errorString();
@@ -132,6 +135,16 @@ FileError WriteTextLines(const QString& path, const QStringList& lines, QString*
         return FileError::Unwritable;
     }
     return FileError::None;
+}
+
+} // namespace
+
+FileError WriteTextLines(const QString& path, const QStringList& lines, QString* errorText) {
+    return WriteBytesAtomically(path, JoinLines(lines), errorText);
+}
+
+FileError WriteTextContent(const QString& path, const QString& content, QString* errorText) {
+    return WriteBytesAtomically(path, EncodeWindows1252(content), errorText);
 }
 
 FileError AppendTextLines(const QString& path, const QStringList& lines, QString* errorText) {

@@ -36,6 +36,9 @@ TextFileContent ReadTextLines(const QString& path);
 // disk, so a crash or a full disk in the middle leaves the previous file whole.
 FileError WriteTextLines(const QString& path, const QStringList& lines, QString* errorText = nullptr);
 
+// Rewrites a whole file atomically with a text that already holds its CR LF line ends.
+FileError WriteTextContent(const QString& path, const QString& content, QString* errorText = nullptr);
+
 // Appends lines at the end of a file, creating it when it does not exist.
 FileError AppendTextLines(const QString& path, const QStringList& lines, QString* errorText = nullptr);
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "persistence/SettingsRecords.h"
+#include "support/TextFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace halvex {
+
+// ChannelData.txt: for channel 1 to 127, a line of names and a line of e-mail addresses (254 lines).
+// `names` and `emails` hold one text per channel index; missing entries are written as empty lines.
+FileError SaveChannelData(const QString& folder, const QStringList& names, const QStringList& emails);
+
+struct ChannelData {
+    QStringList names;  // 127 entries; channels past the end of a short file stay empty
+    QStringList emails; // 127 entries
+};
+// Nothing when the file does not exist.
+std::optional<ChannelData> LoadChannelData(const QString& folder);
+
+// "CH" + channel number + ".txt".
+QString ChannelOptionFileName(int channelIndex);
+
+// What a channel option file keeps: the option controls, the client panel and the four program lists.
+struct ChannelOptions {
+    QString text2, text3, text4;                           // repeat counts
+    QString text6;                                         // notes; line breaks as CR LF
+    QString text7;                                         // names
+    QString text11;                                        // duty cycle
+    QString text13;                                        // e-mail addresses
+    QString text14;                                        // multiplier
+    int combo2 = 0;                                        // Apply pattern index, -1 when none
+    bool option1 = true, option2 = false, option3 = false; // Square, Sine, Triangle
+    int check6 = 0, check13 = 0;
+    QStringList list2, list3, list4, list5;
+};
+
+std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& options);
+
+// Writes the channel's file; nothing is written (and an existing file stays) when list5 is empty.
+// Returns whether a file was written.
+bool WriteChannelOptionFile(const QString& folder, int channelIndex, const ChannelOptions& options);
+
+// The settings the channel's file holds, in file order; nothing when there is no file. Values a control
+// would refuse (a check box state outside 0 to 2, a waveform value other than "True") are left out.
+std::optional<std::vector<ControlSetting>> ReadChannelOptionFile(const QString& folder, int channelIndex);
+
+// Same, from the file's text.
+std::vector<ControlSetting> ChannelOptionSettings(const QString& content);
+
+// Deletes the channel's file, found without regard to letter case; nothing happens when there is none.
+void DeleteChannelOptionFile(const QString& folder, int channelIndex);
+
+} // namespace halvex

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "persistence/SettingsRecords.h"
+#include "support/TextFile.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace halvex {
+
+// HalvexConfig.txt: the main window's settings between runs, 40 records in a fixed order.
+struct Configuration {
+    QString versionNumber;
+    std::optional<QString> fileDateTime; // the catalogue's last-modified time; left out when it is missing
+    std::array<int, 11> checks{};        // Check1 .. Check11
+    int check13 = 0;
+    std::array<bool, 18> options{}; // Option1 .. Option18
+    QString text2, text3, text4, text5, text8, text11, text14;
+    int combo2 = 0; // -1 when nothing is selected
+};
+
+constexpr const char* ConfigurationFileName = "HalvexConfig.txt";
+
+std::vector<SettingsRecord> ConfigurationRecords(const Configuration& configuration);
+
+// Rewrites the file atomically; the previous file stays whole when the write fails.
+FileError WriteConfiguration(const QString& folder, const Configuration& configuration);
+
+// The settings the file holds, in file order, for the window to apply; nothing when there is no file
+// (and then the option defaults are not applied either). The "Combo2" index is the Apply pattern to
+// select once the Apply list has been built.
+std::optional<std::vector<ControlSetting>> ReadConfiguration(const QString& folder);
+
+std::vector<ControlSetting> ConfigurationSettings(const QString& content);
+
+} // namespace halvex

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/Clock.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace halvex {
+
+// What the run log takes from the main window at the moment of an entry.
+struct RunLogWindow {
+    enum class Waveform { None, Square, Sine, Triangle };
+
+    QString names;        // Text7
+    QString emails;       // Text13
+    QString notes;        // Text6; line breaks stay in the entry
+    QStringList programs; // List2
+    Waveform waveform = Waveform::Square;
+    bool gate = false;                               // Check6
+    bool skipDuplicates = false;                     // Check13
+    QString multiplier, multiplierCaption;           // Text14, Label52
+    QString applyPattern;                            // the current entry of Combo2
+    QString repeatFrequencyCaption, repeatFrequency; // Label10, Text2
+    QString repeatSetCaption, repeatSet;             // Label12, Text3
+    QString repeatProgramCaption, repeatProgram;     // Label14, Text4
+    QString dutyCaption, duty;                       // Label49, Text11
+};
+
+// Entry kinds: 1 a control box opened on a program (with its details), 2 started, 3 paused,
+// 4 resumed, 5 stopped.
+enum class RunLogKind { Loaded = 1, Started = 2, Paused = 3, Resumed = 4, Stopped = 5 };
+
+// The lines of one entry, without their line ends.
+QStringList RunLogEntry(RunLogKind kind, const QString& channelNumber, const RunLogWindow& window,
+                        const QString& date, const QString& time);
+
+// Appends one entry to Halvex.log in `folder`. Failures are absorbed: the caller never sees one.
+void WriteRunLog(const QString& folder, RunLogKind kind, const QString& channelNumber,
+                 const RunLogWindow& window, const Clock& clock);
+
+} // namespace halvex

@@ -1,0 +1,123 @@
+#include "persistence/ChannelFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+using Action = ControlSetting::Action;
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ChannelData, SavesTwoLinesAChannelAndReadsShortFiles) {
+    QTemporaryDir dir;
+    QStringList names(127), emails(127);
+    names[0] = "Ann Lee";
+    emails[0] = "ann@example.org";
+    names[126] = "Last";
+    ASSERT_EQ(SaveChannelData(dir.path(), names, emails), FileError::None);
+    const QByteArray bytes = ReadBytes(dir.filePath("ChannelData.txt"));
+    EXPECT_EQ(bytes.count("\r\n"), 254);
+    EXPECT_TRUE(bytes.startsWith("Ann Lee\r\nann@example.org\r\n\r\n"));
+    EXPECT_TRUE(bytes.endsWith("Last\r\n\r\n"));
+
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i)
+        ten.append(QString::number(i));
+    ASSERT_EQ(WriteTextLines(dir.filePath("channeldata.txt"), ten), FileError::None);
+    QFile::remove(dir.filePath("ChannelData.txt"));
+    const auto data = LoadChannelData(dir.path());
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->names.size(), 127);
+    EXPECT_EQ(data->names[0], "1");
+    EXPECT_EQ(data->emails[4], "10");
+    EXPECT_EQ(data->names[5], "");
+    EXPECT_EQ(data->emails[126], "");
+
+    QTemporaryDir empty;
+    EXPECT_FALSE(LoadChannelData(empty.path()));
+}
+
+ChannelOptions SampleOptions() {
+    ChannelOptions o;
+    o.text2 = "1";
+    o.text3 = "4";
+    o.text4 = "0";
+    o.text6 = "Feels fine, slept well\r\nsecond line";
+    o.text7 = "Ann Lee";
+    o.text11 = "50";
+    o.text13 = "ann@example.org, bo@example.org";
+    o.text14 = "1";
+    o.combo2 = 3;
+    o.option1 = false;
+    o.option2 = true;
+    o.check6 = 1;
+    o.list2 = QStringList{"Calibration 1 kHz  PROV"};
+    o.list3 = QStringList{"12"};
+    o.list4 = QStringList{"255-256=10,300"};
+    o.list5 = QStringList{"255-256;10", "300;180"};
+    return o;
+}
+
+TEST(ChannelOptionFile, RoundTripsEveryRecordInOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteChannelOptionFile(dir.path(), 4, SampleOptions()));
+    const QString content = QString::fromLatin1(ReadBytes(dir.filePath("CH5.txt")));
+    EXPECT_TRUE(content.startsWith("\"Text2=1\"\r\n\"Text3=4\"\r\n\"Text4=0\"\r\n\"Text6=Feels fine"));
+    EXPECT_TRUE(content.endsWith("\"List5=255-256;10\"\r\n\"List5=300;180\"\r\n"));
+
+    const auto settings = ReadChannelOptionFile(dir.path(), 4);
+    ASSERT_TRUE(settings);
+    const std::vector<ControlSetting> expected = {
+        {"Text2", Action::SetText, "1", 0},
+        {"Text3", Action::SetText, "4", 0},
+        {"Text4", Action::SetText, "0", 0},
+        {"Text6", Action::SetText, "Feels fine, slept well\r\nsecond line", 0},
+        {"Text7", Action::SetText, "Ann Lee", 0},
+        {"Text11", Action::SetText, "50", 0},
+        {"Text13", Action::SetText, "ann@example.org, bo@example.org", 0},
+        {"Text14", Action::SetText, "1", 0},
+        {"Combo2", Action::SelectIndex, "", 3},
+        {"Option2", Action::Select, "", 0}, // False records change nothing here
+        {"Check6", Action::SetState, "", 1},
+        {"Check13", Action::SetState, "", 0},
+        {"List2", Action::Append, "Calibration 1 kHz  PROV", 0},
+        {"List3", Action::Append, "12", 0},
+        {"List4", Action::Append, "255-256=10,300", 0},
+        {"List5", Action::Append, "255-256;10", 0},
+        {"List5", Action::Append, "300;180", 0},
+    };
+    EXPECT_EQ(*settings, expected);
+}
+
+TEST(ChannelOptionFile, WritesNothingWithoutAProgramAndRefusesBadStates) {
+    QTemporaryDir dir;
+    ChannelOptions empty = SampleOptions();
+    empty.list5.clear();
+    EXPECT_FALSE(WriteChannelOptionFile(dir.path(), 0, empty));
+    EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
+    EXPECT_FALSE(ReadChannelOptionFile(dir.path(), 0));
+
+    const auto settings =
+        ChannelOptionSettings("\"Check6=7\"\r\n\"Check13=-1\"\r\n\"Option3=true\"\r\n\"Text7=A\"B\"\r\n");
+    EXPECT_EQ(settings, (std::vector<ControlSetting>{{"Text7", Action::SetText, "A", 0}}));
+}
+
+TEST(ChannelOptionFile, IsDeletedWhateverTheLetterCaseOfItsName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteChannelOptionFile(dir.path(), 126, SampleOptions()));
+    ASSERT_TRUE(QFile::exists(dir.filePath("CH127.txt")));
+    DeleteChannelOptionFile(dir.path(), 126);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    DeleteChannelOptionFile(dir.path(), 126); // nothing there: nothing happens
+}
+
+} // namespace
+} // namespace halvex
