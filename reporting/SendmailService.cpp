@@ -1,0 +1,142 @@
+#include "reporting/SendmailService.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace halvex {
+
+bool IsSafeMailAddress(const QString& address) {
+    if (address.isEmpty())
+        return false;
+    for (const QChar c : address) {
+        if (c.isSpace() || c == QChar(0) || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+SendmailService::SendmailService(QString program, QStringList extraArguments, QObject* parent)
+    : QObject(parent), program_(program.isEmpty() ? FindSendmailProgram() : std::move(program)),
+      extraArguments_(std::move(extraArguments)) {}
+
+SendmailService::~SendmailService() {
+    if (process_) {
+        process_->disconnect(this);
+        process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+QString SendmailService::FindSendmailProgram() {
+    for (const char* path : {"/usr/sbin/sendmail", "/usr/lib/sendmail"}) {
+        const QFileInfo info(QString::fromLatin1(path));
+        if (info.exists() && info.isExecutable())
+            return info.filePath();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("msmtp"));
+}
+
+void SendmailService::send(const MailMessage& message) {
+    queue_.push_back(message);
+    if (!busy_)
+        startNext();
+}
+
+QByteArray SendmailService::Compose(const MailMessage& m) const {
+    const QString date =
+        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
+    const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(offset < 0 ? u'-' : u'+')
+                             .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    QString text;
+    text += QStringLiteral("To: ") + m.to + QStringLiteral("\r\n");
+    text += QStringLiteral("Subject: ") + m.subject + QStringLiteral("\r\n");
+    text += QStringLiteral("Date: ") + date + u' ' + zone + QStringLiteral("\r\n");
+    text += QStringLiteral("MIME-Version: 1.0\r\n");
+    text += QStringLiteral("Content-Type: text/plain; charset=utf-8\r\n");
+    text += QStringLiteral("Content-Transfer-Encoding: 8bit\r\n\r\n");
+    QString body = m.body;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    text += body;
+    return text.toUtf8();
+}
+
+void SendmailService::startNext() {
+    if (queue_.empty()) {
+        busy_ = false;
+        emit idle();
+        return;
+    }
+    busy_ = true;
+    current_ = queue_.front();
+    queue_.pop_front();
+
+    if (!IsSafeMailAddress(current_.to) || current_.subject.contains(u'\n') ||
+        current_.subject.contains(u'\r')) {
+        QTimer::singleShot(0, this,
+                           [this] { finish(false, tr("the address holds a line break or a blank")); });
+        return;
+    }
+    if (program_.isEmpty()) {
+        QTimer::singleShot(0, this,
+                           [this] { finish(false, tr("no sendmail-compatible mail program is installed")); });
+        return;
+    }
+
+    process_ = new QProcess(this);
+    process_->setProgram(program_);
+    process_->setArguments(extraArguments_ + QStringList{QStringLiteral("-i"), QStringLiteral("-t")});
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    auto* timer = new QTimer(process_);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, process_, [this] {
+        process_->kill();
+        finish(false, tr("the mail program did not finish in time"));
+    });
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false, tr("the mail program %1 could not be started").arg(program_));
+    });
+    connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (!process_)
+            return;
+        const QString output = QString::fromLocal8Bit(process_->readAll()).trimmed();
+        if (status == QProcess::NormalExit && code == 0)
+            finish(true, {});
+        else
+            finish(false, tr("the mail program ended with status %1%2")
+                              .arg(code)
+                              .arg(output.isEmpty() ? QString() : QStringLiteral(": ") + output));
+    });
+    process_->start(QIODevice::ReadWrite);
+    timer->start(timeoutMs_);
+    process_->write(Compose(current_));
+    process_->closeWriteChannel();
+}
+
+void SendmailService::finish(bool ok, const QString& why) {
+    if (!busy_)
+        return;
+    if (process_) {
+        QProcess* done = process_;
+        process_ = nullptr;
+        done->disconnect(this);
+        if (done->state() != QProcess::NotRunning)
+            done->kill();
+        done->deleteLater();
+    }
+    if (!ok && onFailure_)
+        onFailure_(current_.to, why);
+    busy_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (!busy_)
+            startNext();
+    });
+}
+
+} // namespace halvex

@@ -1,0 +1,91 @@
+#include "FakeMailService.h"
+
+#include "reporting/EmailReport.h"
+#include "support/TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace halvex::test {
+namespace {
+
+const FixedClock kClock({}, "22/12/2026", "13:45:07");
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(EmailReport, SplitsRecipientsAtCommasOnly) {
+    struct Case {
+        const char* field;
+        QStringList recipients;
+    };
+    const Case cases[] = {
+        {"ann@example.org", {"ann@example.org"}},
+        {" ann@example.org , bo@example.org", {"ann@example.org", "bo@example.org"}},
+        {"ann@example.org; bo@example.org", {"ann@example.org; bo@example.org"}},
+        {"no address here, nor here", {}},
+        {"ann@example.org,,x", {"ann@example.org"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EmailRecipients(QString::fromLatin1(c.field)), c.recipients) << c.field;
+}
+
+TEST(EmailReport, SendsOneMessageARecipientAndLogsTheReport) {
+    QTemporaryDir dir;
+    FakeMailService mail;
+    const EmailReport report{{" about", "", "Your treatment program has been paused."},
+                             "ann@example.org, bo@example.org"};
+    EXPECT_TRUE(SendEmailReport(dir.path(), report, mail, kClock).isEmpty());
+    const QString text = " about\r\n\r\nYour treatment program has been paused.\r\n";
+    ASSERT_EQ(mail.sent.size(), 2u);
+    EXPECT_EQ(mail.sent[0].to, "ann@example.org");
+    EXPECT_EQ(mail.sent[1].to, "bo@example.org");
+    EXPECT_EQ(mail.sent[0].subject, "Remote Treatment Report");
+    EXPECT_EQ(mail.sent[0].body, text);
+    EXPECT_EQ(ReadBytes(dir.filePath("Email.log")),
+              QByteArray("22/12/2026 13:45:07 ann@example.org, bo@example.org\r\n") + text.toLatin1() +
+                  "\r\n");
+}
+
+TEST(EmailReport, FramesTheBodyWithTheHeaderAndFooterFiles) {
+    QTemporaryDir dir;
+    ASSERT_EQ(WriteTextLines(dir.filePath("emailheader.txt"), {"Dear client,"}), FileError::None);
+    ASSERT_EQ(WriteTextLines(dir.filePath("EmailFooter.txt"), {"Regards", "The practice"}), FileError::None);
+    int pumped = 0;
+    EXPECT_EQ(ComposeEmailText(dir.path(), {"body"}, [&] { ++pumped; }),
+              "Dear client,\r\n\r\nbody\r\n\r\nRegards\r\nThe practice\r\n");
+    EXPECT_EQ(pumped, 1);
+}
+
+TEST(EmailReport, SendsNothingWithoutBodyOrAddressButLogsAFieldWithoutAt) {
+    QTemporaryDir dir;
+    FakeMailService mail;
+    SendEmailReport(dir.path(), {{}, "ann@example.org"}, mail, kClock);
+    SendEmailReport(dir.path(), {{"x"}, ""}, mail, kClock);
+    EXPECT_FALSE(QFile::exists(dir.filePath("Email.log")));
+    SendEmailReport(dir.path(), {{"x"}, "nobody"}, mail, kClock);
+    EXPECT_TRUE(mail.sent.empty());
+    EXPECT_EQ(ReadBytes(dir.filePath("Email.log")), "22/12/2026 13:45:07 nobody\r\nx\r\n\r\n");
+}
+
+TEST(EmailReport, RefusesAddressesThatCouldInjectHeaders) {
+    QTemporaryDir dir;
+    FakeMailService mail;
+    const QStringList refused = SendEmailReport(
+        dir.path(), {{"x"}, "ann@example.org\nBcc: all@example.org, bo @example.org, ok@example.org"}, mail,
+        kClock);
+    EXPECT_EQ(refused, QStringList({"ann@example.org\nBcc: all@example.org", "bo @example.org"}));
+    ASSERT_EQ(mail.sent.size(), 1u);
+    EXPECT_EQ(mail.sent[0].to, "ok@example.org");
+    EXPECT_TRUE(ReadBytes(dir.filePath("Email.log")).contains("NOT SENT to bo @example.org"));
+    EXPECT_FALSE(IsSafeMailAddress(QString::fromUtf8("a@b\0c", 5)));
+    EXPECT_FALSE(IsSafeMailAddress("a@b\tc"));
+    EXPECT_TRUE(IsSafeMailAddress("a.b+c@example.org"));
+}
+
+} // namespace
+} // namespace halvex::test
