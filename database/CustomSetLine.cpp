@@ -1,0 +1,55 @@
+#include "database/CustomSetLine.h"
+
+#include "database/DatabaseLoader.h"
+#include "database/FrequencyDatabase.h"
+#include "support/Numbers.h"
+
+namespace halvex {
+
+QString CustomSetControl(CustomSetField field) {
+    switch (field) {
+    case CustomSetField::None:
+        return {};
+    case CustomSetField::Name:
+        return QStringLiteral("Text7");
+    case CustomSetField::Frequencies:
+        return QStringLiteral("Text8");
+    case CustomSetField::Dwell:
+        return QStringLiteral("Text9");
+    }
+    return {};
+}
+
+CustomSetField CheckCustomSet(const CustomSet& set) {
+    if (set.name.isEmpty())
+        return CustomSetField::Name;
+    if (set.frequencies.isEmpty())
+        return CustomSetField::Frequencies;
+    if (set.dwell.isEmpty() || !(LeadingNumber(set.dwell) > 0))
+        return CustomSetField::Dwell;
+    // The dwell goes into the file as typed and unquoted: "90,5" would make a ninth field and
+    // "90\"" would open a quote that swallows the next line.
+    for (const QChar c : set.dwell) {
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+            return CustomSetField::Dwell;
+    }
+    return CustomSetField::None;
+}
+
+void CleanCustomSet(CustomSet& set) {
+    set.description = CleanField(set.description);
+    set.name = CleanField(set.name);
+    set.frequencies = CleanField(set.frequencies);
+}
+
+QString CustomSetLine(const CustomSet& cleaned) {
+    const QChar quote = u'"';
+    return quote + cleaned.name + quote + QStringLiteral(",CUST,,") + quote + cleaned.description + quote +
+           u',' + quote + cleaned.frequencies + quote + QStringLiteral(",,,") + cleaned.dwell;
+}
+
+FileError AppendCustomSetLine(const QString& folder, const QString& line, QString* errorText) {
+    return AppendTextLines(FindFileNoCase(folder, CustomCatalogueName()), {line}, errorText);
+}
+
+} // namespace halvex

@@ -1,0 +1,91 @@
+#include "database/DatabaseBrowser.h"
+
+#include "i18n/LanguageTable.h"
+#include "support/Numbers.h"
+
+#include <cmath>
+
+namespace halvex {
+
+namespace {
+
+void FillTo(QString& text, qsizetype width) {
+    if (text.size() < width)
+        text.append(QString(width - text.size(), u' '));
+}
+
+} // namespace
+
+QString ListLine(const FrequencySet& set) {
+    QString line;
+    line.reserve(41 + set.frequencies.size());
+    line.append(QStringView(set.name).left(26));
+    FillTo(line, 27);
+    line.append(set.category);
+    FillTo(line, 33);
+    line.append(NumberText(std::floor(LeadingNumber(set.dwell) / 60.0)));
+    FillTo(line, 41);
+    line.append(set.frequencies);
+    return line;
+}
+
+QString DatabaseCountText(const FrequencyDatabase& database, const LanguageTable& language) {
+    return language.text(u"MSG6") + QStringLiteral(": ") + QString::number(database.count());
+}
+
+BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& boxes, const QString& Text1,
+                        const LanguageTable& language) {
+    BrowserList list;
+    list.Label3 = DatabaseCountText(database, language);
+    if (database.mainFileMissing) {
+        list.List1.append(MainFileMissingLine());
+        return list;
+    }
+
+    std::array<bool, 10> shown{};
+    bool anyShown = false;
+    for (int i = 0; i < 10; ++i) {
+        shown[std::size_t(i)] = boxes.ticked(i);
+        anyShown = anyShown || shown[std::size_t(i)];
+    }
+    if (!anyShown)
+        return list;
+
+    const QString search = Text1.toUpper();
+    const int count = database.count();
+    list.List1.reserve(count);
+    list.viewRows.reserve(count);
+    for (int n = 1; n <= count; ++n) {
+        const int box = database.categoryBox(n);
+        if (box < 0 || !shown[std::size_t(box)])
+            continue;
+        if (!search.isEmpty() && !database.upperLine(n).contains(search))
+            continue;
+        list.List1.append(database.listLine(n));
+        list.viewRows.append(n);
+    }
+    return list;
+}
+
+QString DescriptionText(const FrequencySet& set) {
+    return set.description + u'\n' + set.note;
+}
+
+std::optional<int> RowOfLine(const BrowserList& list, int line) {
+    if (line < 0 || line >= list.viewRows.size())
+        return std::nullopt;
+    return list.viewRows[line];
+}
+
+std::optional<QString> ClickedDescription(const FrequencyDatabase& database, const BrowserList& list,
+                                          int line) {
+    const std::optional<int> row = RowOfLine(list, line);
+    if (!row)
+        return std::nullopt;
+    const FrequencySet* set = database.row(*row);
+    if (!set)
+        return std::nullopt;
+    return DescriptionText(*set);
+}
+
+} // namespace halvex

@@ -1,0 +1,7 @@
+#include "database/DatabaseLog.h"
+
+namespace halvex {
+
+Q_LOGGING_CATEGORY(lcDatabase, "halvex.database", QtInfoMsg)
+
+} // namespace halvex

@@ -1,0 +1,153 @@
+#include "database/ProgramAssembly.h"
+
+#include "database/FrequencyDatabase.h"
+#include "database/ProgramOptions.h"
+#include "i18n/LanguageTable.h"
+#include "support/Numbers.h"
+
+#include <cmath>
+#include <vector>
+
+namespace halvex {
+
+namespace {
+
+// One emitted item of a set: its step line and its dwell.
+struct Item {
+    QString line;
+    double dwell;
+};
+
+bool IsFrequencyChar(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+}
+
+// Scans one entry's frequencies text into the items it emits once. The item state starts clear for
+// every text and is always clear again at its end (the last item ends at the last character or after
+// the scan), so one scan per entry serves every repetition of it.
+std::vector<Item> ScanItems(QStringView text, const FrequencySet* set) {
+    std::vector<Item> items;
+    QString frequency;
+    QString dwell;
+    bool inDwell = false;
+
+    const auto endItem = [&] {
+        if (!frequency.isEmpty()) {
+            double seconds = LeadingNumber(dwell);
+            bool known = seconds > 0;
+            if (!known && set) {
+                seconds = LeadingNumber(set->dwell.trimmed());
+                known = true;
+            }
+            // Without a row of its own the item has no dwell to run for and is left out.
+            if (known)
+                items.push_back({frequency + u';' + NumberText(seconds), seconds});
+            frequency.clear();
+        }
+        inDwell = false;
+        dwell.clear();
+    };
+
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QChar c = text[i];
+        if (c == u' ')
+            continue;
+        if (c == u'=') {
+            inDwell = true;
+            continue;
+        }
+        if (inDwell)
+            dwell.append(c);
+        else if (IsFrequencyChar(c))
+            frequency.append(c);
+        if (c == u',' || i == last)
+            endItem();
+    }
+    // A text that ends in a space or "=" leaves its last item pending.
+    endItem();
+    return items;
+}
+
+const FrequencySet* RowOfEntry(const ProgramSelection& selection, qsizetype k,
+                               const FrequencyDatabase& database) {
+    if (k >= selection.List3.size())
+        return nullptr;
+    const double number = LeadingNumber(selection.List3[k]);
+    if (number != std::floor(number))
+        return nullptr;
+    return database.row(RoundToInt32(number));
+}
+
+} // namespace
+
+double RepeatCount(QStringView text) {
+    const double count = RoundHalfEven(LeadingNumber(text));
+    return count == 0 ? 1.0 : count;
+}
+
+QString TotalMinutesText(float totalSeconds) {
+    const double hundredths = std::floor(double(totalSeconds) * 100.0 / 60.0);
+    return NumberText(float(hundredths / 100.0));
+}
+
+ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabase& database,
+                             const ProgramOptions& options, const LanguageTable& language) {
+    selection.List5.clear();
+    ProgramTotal result;
+
+    const double passes = RepeatCount(options.repeatProgram);
+    const double setRepeats = RepeatCount(options.repeatEachSet);
+    const double itemRepeats = RepeatCount(options.repeatEachFrequency);
+
+    std::vector<std::vector<Item>> entries;
+    entries.reserve(std::size_t(selection.List4.size()));
+    double stepsPerPass = 0.0;
+    for (qsizetype k = 0; k < selection.List4.size(); ++k) {
+        entries.push_back(ScanItems(selection.List4[k], RowOfEntry(selection, k, database)));
+        if (setRepeats > 0 && itemRepeats > 0)
+            stepsPerPass += setRepeats * itemRepeats * double(entries.back().size());
+    }
+    result.describedSteps = passes > 0 ? passes * stepsPerPass : 0.0;
+
+    // The loops count down from the repeat counts but stop at the channel's capacity, so nine-digit
+    // repeat fields cost no more than a full program. A pass that emits nothing ends them at once.
+    const qsizetype capacity = MaxProgramSteps;
+    selection.List5.reserve(qsizetype(std::min(result.describedSteps, double(capacity))));
+    float total = 0.0f;
+    bool full = false;
+    if (stepsPerPass > 0) {
+        for (double p = 0; p < passes && !full; ++p) {
+            for (const std::vector<Item>& items : entries) {
+                if (items.empty())
+                    continue;
+                for (double s = 0; s < setRepeats && !full; ++s) {
+                    for (const Item& item : items) {
+                        for (double f = 0; f < itemRepeats; ++f) {
+                            if (selection.List5.size() == capacity) {
+                                full = true;
+                                break;
+                            }
+                            selection.List5.append(item.line);
+                            total = float(double(total) + item.dwell);
+                        }
+                        if (full)
+                            break;
+                    }
+                }
+                if (full)
+                    break;
+            }
+        }
+    }
+
+    result.totalSeconds = total;
+    result.cut = result.describedSteps > double(selection.List5.size());
+    if (result.cut)
+        result.cutNotice = QString::number(selection.List5.size()) + QStringLiteral(" / ") +
+                           NumberText(result.describedSteps);
+    result.Label18 = language.text(u"MSG7") + u' ' + TotalMinutesText(total) + u' ' + language.text(u"MSG8");
+    return result;
+}
+
+} // namespace halvex
