@@ -1,0 +1,125 @@
+#include "engine/GeneratorDiscovery.h"
+
+#include "generator/GeneratorCommand.h"
+#include "generator/SerialPort.h"
+#include "i18n/LanguageTable.h"
+#include "support/Dialogs.h"
+#include "support/Numbers.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcDiscovery, "halvex.engine.discovery", QtInfoMsg)
+
+namespace halvex {
+
+GeneratorDiscovery::GeneratorDiscovery(ChannelEngine& engine, PortFactory makePort,
+                                       const LanguageTable& texts, Dialogs& dialogs, DiscoveryView& view,
+                                       std::function<void()> letEventsRun)
+    : engine_(engine), makePort_(std::move(makePort)), texts_(texts), dialogs_(dialogs), view_(view),
+      letEventsRun_(std::move(letEventsRun)) {}
+
+GeneratorDiscovery::~GeneratorDiscovery() = default;
+
+void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
+    const double expected = LeadingNumber(expectedCount);
+    for (int i = 0; i <= HighestChannel; ++i) {
+        const int percent = int(std::floor(double(i) / 126.0 * 100.0));
+        view_.setSearchProgress(texts_.text(u"MSG12") + u' ' + QString::number(percent) + u' ' +
+                                texts_.text(u"MSG13"));
+        ChannelState& c = engine_.channels[std::size_t(i)];
+        if (c.GeneratorPresent)
+            continue;
+        if (letEventsRun_)
+            letEventsRun_();
+
+        if (!probe_)
+            probe_ = makePort_();
+        QString name;
+        if (probe_) {
+            probe_->setPortNumber(i + 1);
+            name = probe_->description();
+        }
+
+        if (name.contains(QStringLiteral("Prolific USB-to-Serial"))) {
+            std::unique_ptr<SerialPort> port = makePort_();
+            bool opened = false;
+            if (port) {
+                port->setPortNumber(i + 1);
+                port->setLineSettings(QStringLiteral("19200,n,8,1"));
+                port->setEventThresholds(0, 0);
+                port->setHandshaking(false);
+                opened = port->open();
+            }
+            if (opened) {
+                view_.addDeviceName(name);
+                c.GeneratorPresent = true;
+                engine_.bank().setPort(i, std::move(port));
+                ++found_;
+                if (!engine_.values.WriteInProgress) {
+                    engine_.values.WriteInProgress = true;
+                    engine_.SendGeneratorCommand(i, u"bf", 0.0);
+                    engine_.values.WriteInProgress = false;
+                }
+            } else {
+                // A generator that another program holds, or that this user may not open, is not
+                // counted; the device list says why, and the search goes on.
+                const QString why = port ? port->errorText() : QString();
+                qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
+                view_.addDeviceName(name + QStringLiteral(" - cannot be opened") +
+                                    (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+            }
+        } else if (!name.isEmpty()) {
+            view_.addDeviceName(name);
+        }
+
+        engine_.ShowChannelStatus(i);
+        view_.setChannelVisible(i, c.GeneratorPresent);
+
+        if (found_ > 0 && double(found_) == expected)
+            break;
+        if (found_ == 1 && expectedCount.isEmpty() && !moreAsked_) {
+            const bool more = dialogs_.ask(texts_.text(u"MSGBOX7TEXT"), texts_.text(u"MSGBOX7TITLE"));
+            moreAsked_ = true;
+            if (!more)
+                break;
+        }
+    }
+    view_.setGeneratorCount(texts_.text(u"MSG14") + QStringLiteral(" : ") + QString::number(found_));
+}
+
+void GeneratorDiscovery::SendIdentification(bool showNumbers) {
+    // The set of idle channels is judged anew on each pass: a channel started in between is left alone.
+    for (int i = 0; i <= HighestChannel; ++i) {
+        const ChannelState& c = engine_.channels[std::size_t(i)];
+        if (!c.GeneratorPresent || c.status == Running)
+            continue;
+        engine_.bank().SendGeneratorCommand(i, u"bf", showNumbers ? double(i + 1) / 100.0 : 0.0, 1.0, {});
+    }
+}
+
+void GeneratorDiscovery::IdentifyPorts() {
+    SendIdentification(true);
+    dialogs_.tell(texts_.text(u"MSGBOX10TEXT"), texts_.text(u"MSGBOX10TITLE"));
+    SendIdentification(false);
+}
+
+void GeneratorDiscovery::SilenceAllGenerators() {
+    // One pulled adapter must not leave the generators after it running: every one is sent 0 Hz.
+    for (int i = 0; i <= HighestChannel; ++i) {
+        if (engine_.channels[std::size_t(i)].GeneratorPresent)
+            engine_.SendGeneratorCommand(i, u"bf", 0.0);
+    }
+}
+
+QString ClampGeneratorCount(const QString& text) {
+    double v = LeadingNumber(text);
+    if (!(v > 1))
+        v = 1;
+    if (v > 127)
+        v = 127;
+    return NumberText(v);
+}
+
+} // namespace halvex

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/ChannelEngine.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace halvex {
+
+class Dialogs;
+class LanguageTable;
+class SerialPort;
+
+// What the generator search shows while it runs.
+class DiscoveryView {
+public:
+    virtual ~DiscoveryView() = default;
+    virtual void setSearchProgress(const QString& text) = 0;       // the splash window's status label
+    virtual void addDeviceName(const QString& name) = 0;           // List8
+    virtual void setGeneratorCount(const QString& text) = 0;       // Label44
+    virtual void setChannelVisible(int channel, bool visible) = 0; // the channel's button
+};
+
+// Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name
+// contains "Prolific USB-to-Serial" carries one. Found channels keep their generator, their open port
+// and their button until the program ends.
+class GeneratorDiscovery {
+public:
+    using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
+
+    GeneratorDiscovery(ChannelEngine& engine, PortFactory makePort, const LanguageTable& texts,
+                       Dialogs& dialogs, DiscoveryView& view, std::function<void()> letEventsRun = {});
+    ~GeneratorDiscovery();
+
+    // Walks the ports without a generator. `expectedCount` is the Advanced menu's generator count text:
+    // the search ends once that many are found; when it is empty, the operator is asked once per run,
+    // after the first generator, whether to search on.
+    void ScanForGenerators(const QString& expectedCount);
+
+    // Makes every idle generator show its own channel number (sent as channel / 100 Hz, without the
+    // channel's multiplier, so the digits are always the channel number), waits for the operator's OK,
+    // then silences them again.
+    void IdentifyPorts();
+
+    // 0 Hz to every generator, in channel order; a failed write does not stop the others.
+    void SilenceAllGenerators();
+
+    long GeneratorsFound() const { return found_; }
+    bool MoreGeneratorsAsked() const { return moreAsked_; }
+
+private:
+    void SendIdentification(bool showNumbers);
+
+    ChannelEngine& engine_;
+    PortFactory makePort_;
+    const LanguageTable& texts_;
+    Dialogs& dialogs_;
+    DiscoveryView& view_;
+    std::function<void()> letEventsRun_;
+    std::unique_ptr<SerialPort> probe_; // never opened: it only asks for device names
+    long found_ = 0;
+    bool moreAsked_ = false;
+};
+
+// The text of the Advanced menu's generator count field after the operator leaves it: its number
+// limited to 1..127.
+QString ClampGeneratorCount(const QString& text);
+
+} // namespace halvex

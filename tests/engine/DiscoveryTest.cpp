@@ -1,0 +1,181 @@
+#include "EngineFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "engine/GeneratorDiscovery.h"
+#include "i18n/LanguageTable.h"
+
+#include <map>
+#include <set>
+
+namespace halvex::test {
+namespace {
+
+// Ports whose device names follow a map by port number, as the serial component reports them.
+struct PortSpace {
+    std::map<int, QString> names;
+    std::set<int> busy;      // generators another program holds
+    std::vector<int> probed; // port numbers asked for their name
+    std::map<int, FakeSerialPort*> opened;
+};
+
+class SpacePort : public FakeSerialPort {
+public:
+    explicit SpacePort(PortSpace& space) : space_(space) {}
+    QString description() override {
+        space_.probed.push_back(portNumber());
+        const auto it = space_.names.find(portNumber());
+        return it == space_.names.end() ? QString() : it->second;
+    }
+    bool open() override {
+        failOpen = space_.busy.count(portNumber()) > 0;
+        const bool ok = FakeSerialPort::open();
+        if (ok)
+            space_.opened[portNumber()] = this;
+        return ok;
+    }
+    QString errorText() const override { return failOpen ? QStringLiteral("Permission denied") : QString(); }
+
+private:
+    PortSpace& space_;
+};
+
+class RecordingView : public DiscoveryView {
+public:
+    void setSearchProgress(const QString& text) override { progress.append(text); }
+    void addDeviceName(const QString& name) override { devices.append(name); }
+    void setGeneratorCount(const QString& text) override { count = text; }
+    void setChannelVisible(int channel, bool visible) override { visible_[channel] = visible; }
+    QStringList progress, devices;
+    QString count;
+    std::map<int, bool> visible_;
+};
+
+class Discovery : public EngineFixture {
+protected:
+    Discovery() {
+        texts.setText(u"MSG12", "Scanning USB ports");
+        texts.setText(u"MSG13", "% completed.");
+        texts.setText(u"MSG14", "Generators; Found");
+        texts.setText(u"MSGBOX7TEXT", "Frequency generator found. Search for more?");
+        texts.setText(u"MSGBOX7TITLE", "RAR Udiroziza Zevav");
+        for (int port : {3, 7, 20})
+            space.names[port] = "Prolific USB-to-Serial Comm Port (simulated)";
+        space.names[5] = "Some Modem";
+    }
+    GeneratorDiscovery Make() {
+        return GeneratorDiscovery(
+            engine, [this] { return std::make_unique<SpacePort>(space); }, texts, dialogs, view,
+            [this] { ++pumped; });
+    }
+    PortSpace space;
+    LanguageTable texts;
+    ScriptedDialogs dialogs;
+    RecordingView view;
+    int pumped = 0;
+};
+
+TEST_F(Discovery, StopsAtTheExpectedCountWithoutAsking) {
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("2");
+    EXPECT_EQ(d.GeneratorsFound(), 2);
+    EXPECT_EQ(space.probed.back(), 7); // right after the second generator's port
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_TRUE(channel(2).GeneratorPresent);
+    EXPECT_TRUE(channel(6).GeneratorPresent);
+    EXPECT_FALSE(channel(19).GeneratorPresent);
+    EXPECT_EQ(view.count, "Generators; Found : 2");
+    EXPECT_EQ(view.devices, QStringList({"Prolific USB-to-Serial Comm Port (simulated)", "Some Modem",
+                                         "Prolific USB-to-Serial Comm Port (simulated)"}));
+    EXPECT_TRUE(view.visible_[2]);
+    EXPECT_FALSE(view.visible_[3]);
+    // Each found generator is opened at 19200 8N1 and sent 0 Hz at once.
+    ASSERT_TRUE(space.opened.count(3));
+    EXPECT_EQ(space.opened[3]->lineSettings(), "19200,n,8,1");
+    EXPECT_FALSE(space.opened[3]->handshaking());
+    EXPECT_EQ(space.opened[3]->writes, QList<QByteArray>{"bf000000000\n"});
+    EXPECT_EQ(view.progress.first(), "Scanning USB ports 0 % completed.");
+    EXPECT_EQ(view.progress.last(), "Scanning USB ports 4 % completed.");
+}
+
+TEST_F(Discovery, AsksOnceAfterTheFirstGeneratorWhenNoCountIsGiven) {
+    for (const bool more : {true, false}) {
+        ChannelEngine fresh(bank, apply, &display);
+        GeneratorDiscovery d(
+            fresh, [this] { return std::make_unique<SpacePort>(space); }, texts, dialogs, view);
+        dialogs.answers = {more};
+        dialogs.asked.clear();
+        d.ScanForGenerators("");
+        EXPECT_EQ(dialogs.asked,
+                  QStringList{"RAR Udiroziza Zevav|Frequency generator found. Search for more?"});
+        EXPECT_EQ(d.GeneratorsFound(), more ? 3 : 1);
+        EXPECT_TRUE(d.MoreGeneratorsAsked());
+
+        // A rescan never asks again and probes only the ports without a generator.
+        space.probed.clear();
+        d.ScanForGenerators("");
+        EXPECT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(std::count(space.probed.begin(), space.probed.end(), 3), 0);
+        EXPECT_EQ(d.GeneratorsFound(), 3);
+        EXPECT_EQ(space.probed.size(), more ? 124u : 126u);
+    }
+}
+
+TEST_F(Discovery, ARescanWithTheCountReachedStopsAfterOnePort) {
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("3");
+    ASSERT_EQ(d.GeneratorsFound(), 3);
+    space.probed.clear();
+    view.devices.clear();
+    d.ScanForGenerators("3");
+    EXPECT_EQ(space.probed, std::vector<int>{1});
+    // Names that are not generators land in the device list again on every pass.
+    d.ScanForGenerators("");
+    EXPECT_EQ(view.devices.count("Some Modem"), 1);
+    EXPECT_EQ(view.progress.last(), "Scanning USB ports 100 % completed.");
+}
+
+TEST_F(Discovery, AGeneratorThatCannotBeOpenedIsNotCounted) {
+    space.busy.insert(3);
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("2");
+    EXPECT_FALSE(channel(2).GeneratorPresent);
+    EXPECT_EQ(d.GeneratorsFound(), 2);
+    EXPECT_TRUE(channel(19).GeneratorPresent);
+    EXPECT_EQ(view.devices.first(),
+              "Prolific USB-to-Serial Comm Port (simulated) - cannot be opened: Permission denied");
+}
+
+TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("3");
+    for (auto& [port, fake] : space.opened)
+        fake->writes.clear();
+    channel(6).status = Running;
+    channel(2).multiplier = 2; // identification ignores the multiplier
+    d.IdentifyPorts();
+    EXPECT_EQ(space.opened[3]->writes, (QList<QByteArray>{"bf000000003\n", "bf000000000\n"}));
+    EXPECT_TRUE(space.opened[7]->writes.isEmpty());
+    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000000000\n"}));
+    EXPECT_EQ(dialogs.told.size(), 1);
+}
+
+TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("3");
+    for (auto& [port, fake] : space.opened)
+        fake->writes.clear();
+    space.opened[3]->failWrites = true;
+    d.SilenceAllGenerators();
+    EXPECT_EQ(space.opened[7]->writes, QList<QByteArray>{"bf000000000\n"});
+    EXPECT_EQ(space.opened[20]->writes, QList<QByteArray>{"bf000000000\n"});
+}
+
+TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "1"}, {"0", "1"}, {"2", "2"}, {"500", "127"}, {"3.5x", "3.5"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ClampGeneratorCount(in), out) << in;
+}
+
+} // namespace
+} // namespace halvex::test
