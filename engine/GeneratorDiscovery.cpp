@@ -1,5 +1,6 @@
 #include "engine/GeneratorDiscovery.h"
 
+#include "database/ProgramOptions.h"
 #include "generator/GeneratorCommand.h"
 #include "generator/SerialPort.h"
 #include "i18n/LanguageTable.h"
@@ -114,12 +115,7 @@ void GeneratorDiscovery::SilenceAllGenerators() {
 }
 
 QString ClampGeneratorCount(const QString& text) {
-    double v = LeadingNumber(text);
-    if (!(v > 1))
-        v = 1;
-    if (v > 127)
-        v = 127;
-    return NumberText(v);
+    return ClampField(text, 1, 127);
 }
 
 } // namespace halvex
