@@ -10,3 +10,19 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs" "$@"
+
+# The parsers of outside input under libFuzzer, a few seconds each, when clang is on the machine.
+if command -v clang++ >/dev/null 2>&1 && [ "${HALVEX_FUZZ_SECONDS:-5}" != 0 ]; then
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
+    for corpus in fuzz/corpus/*/; do
+        name=$(basename "$corpus")
+        target="build/fuzz/bin/fuzz_$name"
+        [ -x "$target" ] || continue
+        scratch=$(mktemp -d)
+        echo "fuzzing $name for ${HALVEX_FUZZ_SECONDS:-5} s"
+        "$target" -max_total_time="${HALVEX_FUZZ_SECONDS:-5}" -print_final_stats=0 "$scratch" "$corpus" \
+            >"$scratch.log" 2>&1 || { tail -n 40 "$scratch.log"; rm -rf "$scratch" "$scratch.log"; exit 1; }
+        rm -rf "$scratch" "$scratch.log"
+    done
+fi

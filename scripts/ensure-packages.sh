@@ -29,5 +29,5 @@ halvex_ensure_packages() {
 }
 
 # What every build needs.
-HALVEX_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev
+HALVEX_BUILD_PACKAGES=(cmake g++ clang make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev
                        libgmock-dev libbenchmark-dev locales-all msmtp python3-aiosmtpd desktop-file-utils)
