@@ -1,0 +1,266 @@
+#include "generator/QtSerialPort.h"
+
+#include "generator/GeneratorLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <sys/stat.h>
+#endif
+
+namespace halvex {
+
+namespace {
+
+constexpr quint16 ProlificVendor = 0x067B;
+
+// The path the serial layer opens for a port name: a name without "/" lives in /dev.
+QString SystemLocation(const QString& path) {
+#ifdef Q_OS_UNIX
+    if (!path.startsWith(u'/'))
+        return QStringLiteral("/dev/") + path;
+#endif
+    return path;
+}
+
+QSerialPortInfo FindPortInfo(const QString& path) {
+    const QString location = SystemLocation(path);
+    QString resolved = location;
+#ifdef Q_OS_UNIX
+    // /dev/serial/by-id/... and other links name the same device as the tty they point at.
+    const QString canonical = QFileInfo(location).canonicalFilePath();
+    if (!canonical.isEmpty())
+        resolved = canonical;
+#endif
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports)
+        if (info.systemLocation() == resolved || info.systemLocation() == location || info.portName() == path)
+            return info;
+    return QSerialPortInfo();
+}
+
+bool DeviceExists(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(QFile::encodeName(SystemLocation(path)).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+#else
+    return !FindPortInfo(path).isNull();
+#endif
+}
+
+QSerialPort::Parity QtParity(char p) {
+    switch (p) {
+    case 'e':
+        return QSerialPort::EvenParity;
+    case 'o':
+        return QSerialPort::OddParity;
+    case 'm':
+        return QSerialPort::MarkParity;
+    case 's':
+        return QSerialPort::SpaceParity;
+    default:
+        return QSerialPort::NoParity;
+    }
+}
+
+QSerialPort::StopBits QtStopBits(LineSettings::StopBits s) {
+    switch (s) {
+    case LineSettings::StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case LineSettings::StopBits::Two:
+        return QSerialPort::TwoStop;
+    default:
+        return QSerialPort::OneStop;
+    }
+}
+
+// Marks the port's own calls into QSerialPort: the errors they raise are theirs to report.
+struct CallGuard {
+    bool& flag;
+    bool before;
+    explicit CallGuard(bool& f) : flag(f), before(f) { flag = true; }
+    ~CallGuard() { flag = before; }
+};
+
+} // namespace
+
+QString SerialDeviceName(const PortMapEntry& entry) {
+    if (entry.path.isEmpty())
+        return {};
+    // A mapped name stands for a device that is there; a mapping left behind by a bank that has gone
+    // names nothing, so no one writes commands into whatever terminal gets that path next.
+    if (!entry.deviceName.isEmpty())
+        return DeviceExists(entry.path) ? entry.deviceName : QString();
+    const QSerialPortInfo info = FindPortInfo(entry.path);
+    if (info.isNull())
+        return {};
+    if (info.hasVendorIdentifier() && info.vendorIdentifier() == ProlificVendor)
+        return QStringLiteral("Prolific USB-to-Serial Comm Port");
+    return info.description().isEmpty() ? info.manufacturer() : info.description();
+}
+
+QtSerialPort::QtSerialPort() {
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError e) { OnError(e); });
+}
+
+QtSerialPort::QtSerialPort(PortMap map) : QtSerialPort() {
+    map_ = std::move(map);
+}
+
+QtSerialPort::~QtSerialPort() {
+    // The destructor of QSerialPort closes the port; no error of that is reported to anyone.
+    QObject::disconnect(&port_, nullptr, nullptr, nullptr);
+}
+
+void QtSerialPort::setPortNumber(int portNumber) {
+    number_ = portNumber;
+    entry_ = map_ ? map_->entry(portNumber) : PortMap::Load(QDir::currentPath()).entry(portNumber);
+}
+
+QString QtSerialPort::description() {
+    return SerialDeviceName(entry_);
+}
+
+void QtSerialPort::setLineSettings(const QString& settings) {
+    if (!ParseLineSettings(settings, settings_)) {
+        qCWarning(lcGenerator) << "port" << number_ << "ignores the line settings" << settings;
+        return;
+    }
+    ApplySettings();
+}
+
+// Nothing is read and no event is handled, so the thresholds have nothing to govern.
+void QtSerialPort::setEventThresholds(int, int) {}
+
+void QtSerialPort::setHandshaking(bool on) {
+    handshaking_ = on;
+    const CallGuard guard(inCall_);
+    port_.setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+}
+
+void QtSerialPort::ApplySettings() {
+    const CallGuard guard(inCall_);
+    // Before open these are kept and applied by open(); on an open port they change the line at once.
+    port_.setBaudRate(settings_.baudRate);
+    port_.setParity(QtParity(settings_.parity));
+    port_.setDataBits(QSerialPort::DataBits(settings_.dataBits));
+    port_.setStopBits(QtStopBits(settings_.stopBits));
+}
+
+bool QtSerialPort::open() {
+    const CallGuard guard(inCall_);
+    if (port_.isOpen())
+        return true;
+    if (entry_.path.isEmpty())
+        return Fail(QStringLiteral("no port number selected"));
+    port_.setPortName(SystemLocation(entry_.path));
+    ApplySettings();
+    port_.setFlowControl(handshaking_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+    goneText_.clear();
+    if (!port_.open(QIODevice::WriteOnly))
+        return Fail(QStringLiteral("cannot open %1: %2").arg(entry_.path, port_.errorString()));
+    // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they
+    // are lowered at once. A pseudo-terminal has no modem lines and refuses; that is no fault.
+    port_.setDataTerminalReady(false);
+    if (!handshaking_)
+        port_.setRequestToSend(false);
+    port_.clearError();
+    error_.clear();
+    qCDebug(lcGenerator) << "port" << number_ << "open on" << entry_.path << LineSettingsText(settings_);
+    return true;
+}
+
+void QtSerialPort::resetBeforeWrite() {
+    port_.clearError();
+    error_.clear();
+}
+
+bool QtSerialPort::Fail(const QString& text) {
+    ++failures_;
+    error_ = text;
+    qCDebug(lcGenerator) << "port" << number_ << "failed:" << text;
+    return false;
+}
+
+bool QtSerialPort::DeviceGone() const {
+#ifdef Q_OS_UNIX
+    const int fd = int(port_.handle());
+    if (fd < 0)
+        return true;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, 0) < 0)
+        return false;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    const auto e = port_.error();
+    return e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError;
+#endif
+}
+
+void QtSerialPort::CloseGone(const QString& text) {
+    goneText_ = QStringLiteral("device gone from %1: %2").arg(entry_.path, text);
+    qCWarning(lcGenerator) << "port" << number_ << goneText_;
+    port_.close();
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+    // Failures of this port's own calls are reported by those calls; this sees the ones that happen
+    // later, when the event loop hands the device the bytes that were waiting.
+    if (inCall_ || error == QSerialPort::NoError || !port_.isOpen())
+        return;
+    ++failures_;
+    error_ = port_.errorString();
+    qCDebug(lcGenerator) << "port" << number_ << "error" << error << error_;
+    if (DeviceGone()) {
+        // Closing inside QSerialPort's own notification is not safe; the next turn of the loop does it.
+        const QString text = error_;
+        QMetaObject::invokeMethod(
+            &port_,
+            [this, text] {
+                if (port_.isOpen())
+                    CloseGone(text);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool QtSerialPort::write(const QByteArray& bytes) {
+    if (!port_.isOpen())
+        return Fail(goneText_.isEmpty() ? QStringLiteral("port %1 is not open").arg(number_) : goneText_);
+    const CallGuard guard(inCall_);
+
+    if (DeviceGone()) {
+        CloseGone(QStringLiteral("hung up"));
+        return Fail(goneText_);
+    }
+    if (port_.bytesToWrite() > 0)
+        port_.flush();
+    const qint64 waiting = port_.bytesToWrite();
+    if (waiting + bytes.size() > QueueLimit)
+        return Fail(QStringLiteral("%1 bytes already wait for %2").arg(waiting).arg(entry_.path));
+    if (port_.write(bytes) != bytes.size())
+        return Fail(port_.errorString());
+    if (!port_.flush() && port_.error() != QSerialPort::NoError) {
+        const QString text = port_.errorString();
+        if (DeviceGone()) {
+            CloseGone(text);
+            return Fail(goneText_);
+        }
+#ifdef Q_OS_UNIX
+        // A device that takes nothing just now keeps the bytes queued; the event loop sends them.
+        pollfd p{int(port_.handle()), POLLOUT, 0};
+        if (::poll(&p, 1, 0) == 0) {
+            port_.clearError();
+            return true;
+        }
+#endif
+        return Fail(text);
+    }
+    return true;
+}
+
+} // namespace halvex

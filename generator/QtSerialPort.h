@@ -1,0 +1,74 @@
+#pragma once
+
+#include "generator/LineSettings.h"
+#include "generator/PortMap.h"
+#include "generator/SerialPort.h"
+
+#include <QSerialPort>
+
+#include <optional>
+
+namespace halvex {
+
+// A generator's port on QSerialPort: a USB-to-serial adapter, or a pseudo-terminal of the simulated bank.
+//
+// The port is opened for writing only and never read. DTR and RTS stay low: the generators need neither,
+// and some adapters reset what hangs on them when DTR rises. Writes never wait for the device: a write
+// queues its bytes and hands the device what it takes at once; the rest follows from the event loop.
+// A write fails (false, counted, errorText() says why) when the port is not open, when its device has
+// gone (the adapter was pulled out: the port is then closed, so later writes fail at once too) or when
+// more than QueueLimit bytes are already waiting for a device that does not drain.
+class QtSerialPort : public SerialPort {
+public:
+    static constexpr qint64 QueueLimit = 4096;
+
+    // Reads SerialPorts.txt from the working directory each time a port number is selected, so that a
+    // rescan sees a file written since the last one.
+    QtSerialPort();
+    // Uses `map` instead of the working directory's file.
+    explicit QtSerialPort(PortMap map);
+    ~QtSerialPort() override;
+
+    void setPortNumber(int portNumber) override;
+    int portNumber() const override { return number_; }
+    QString description() override;
+    void setLineSettings(const QString& settings) override;
+    void setEventThresholds(int receive, int send) override;
+    void setHandshaking(bool on) override;
+    bool open() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    void resetBeforeWrite() override;
+    bool write(const QByteArray& bytes) override;
+    QString errorText() const override { return error_; }
+    int failureCount() const override { return failures_; }
+
+    // The device the selected port number stands for.
+    const PortMapEntry& device() const { return entry_; }
+    const LineSettings& lineSettings() const { return settings_; }
+    qint64 bytesWaiting() const { return port_.bytesToWrite(); }
+
+private:
+    void ApplySettings();
+    bool Fail(const QString& text);
+    bool DeviceGone() const;
+    void CloseGone(const QString& text);
+    void OnError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    std::optional<PortMap> map_;
+    PortMapEntry entry_;
+    LineSettings settings_;
+    int number_ = 0;
+    bool handshaking_ = false;
+    bool inCall_ = false;
+    int failures_ = 0;
+    QString error_;
+    QString goneText_;
+};
+
+// The name of the device at a port: the mapped DEVICE NAME when the device exists; otherwise the name
+// the system gives the serial device there ("Prolific USB-to-Serial Comm Port" for a Prolific PL2303
+// adapter, as its driver names it on Windows); empty when there is no serial device.
+QString SerialDeviceName(const PortMapEntry& entry);
+
+} // namespace halvex

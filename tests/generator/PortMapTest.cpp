@@ -1,0 +1,100 @@
+#include "generator/PortMap.h"
+#include "generator/LineSettings.h"
+#include "generator/QtSerialPort.h"
+
+#include "support/TextFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+TEST(PortMap, ReadsTheLinesThatFitAndIgnoresTheRest) {
+    const PortMap map = PortMap::Parse({
+        QStringLiteral("# 1=/dev/commented"),
+        QString(),
+        QStringLiteral("   "),
+        QStringLiteral("0=/dev/zero-port"),
+        QStringLiteral("128=/dev/too-high"),
+        QStringLiteral("x=/dev/not-a-number"),
+        QStringLiteral("+4=/dev/signed"),
+        QStringLiteral("5"),
+        QStringLiteral("6="),
+        QStringLiteral("7=|Name without a path"),
+        QStringLiteral("2=/dev/first"),
+        QStringLiteral(" 2 =  /dev/second  "),
+        QStringLiteral("3=/dev/pts/4 |  Prolific USB-to-Serial Comm Port (simulated)  "),
+        QStringLiteral("8=/dev/ttyS1|"),
+        QStringLiteral("127=COM9|a|b"),
+        QStringLiteral("010=/dev/ten"),
+    });
+    struct Case {
+        int port;
+        const char* path;
+        const char* name;
+        bool mapped;
+    };
+    const Case cases[] = {
+        {1, "/dev/ttyUSB0", "", false},
+        {2, "/dev/second", "", true}, // a later line wins
+        {3, "/dev/pts/4", "Prolific USB-to-Serial Comm Port (simulated)", true},
+        {4, "/dev/ttyUSB3", "", false},
+        {5, "/dev/ttyUSB4", "", false},
+        {6, "/dev/ttyUSB5", "", false},
+        {7, "/dev/ttyUSB6", "", false},
+        {8, "/dev/ttyS1", "", true},
+        {10, "/dev/ten", "", true},
+        {127, "COM9", "a|b", true},
+    };
+    for (const Case& c : cases) {
+        const PortMapEntry e = map.entry(c.port);
+        EXPECT_EQ(e.path, QString::fromLatin1(c.path)) << "port " << c.port;
+        EXPECT_EQ(e.deviceName, QString::fromLatin1(c.name)) << "port " << c.port;
+        EXPECT_EQ(e.mapped, c.mapped) << "port " << c.port;
+    }
+    EXPECT_TRUE(map.entry(0).path.isEmpty());
+    EXPECT_TRUE(map.entry(128).path.isEmpty());
+}
+
+TEST(PortMap, FindsTheFileWhateverItsLetterCase) {
+    QTemporaryDir dir;
+    ASSERT_EQ(WriteTextLines(dir.filePath("serialports.TXT"), {QStringLiteral("9=/dev/pts/7|Sim")}),
+              FileError::None);
+    EXPECT_EQ(PortMap::Load(dir.path()).entry(9).path, "/dev/pts/7");
+    QTemporaryDir empty;
+    EXPECT_EQ(PortMap::Load(empty.path()).entry(9).path, "/dev/ttyUSB8");
+}
+
+// The name of a port decides whether discovery takes it for a generator.
+TEST(PortMap, NamesOnlyADeviceThatIsThere) {
+    // A mapped name counts while its device exists; a stale mapping names nothing.
+    EXPECT_EQ(SerialDeviceName({QStringLiteral("/dev/null"), QStringLiteral("Named"), true}), "Named");
+    EXPECT_EQ(SerialDeviceName({QStringLiteral("/dev/no-such-tty"), QStringLiteral("Named"), true}), "");
+    // Without a mapped name only a serial device the system knows has a name.
+    EXPECT_EQ(SerialDeviceName({QStringLiteral("/dev/null"), QString(), true}), "");
+    EXPECT_EQ(SerialDeviceName({QStringLiteral("/dev/no-such-tty"), QString(), true}), "");
+    EXPECT_EQ(SerialDeviceName({}), "");
+}
+
+TEST(LineSettings, ReadsTheSettingsTextOrKeepsThePreviousSettings) {
+    LineSettings s;
+    EXPECT_EQ(LineSettingsText(s), "57600,n,8,1");
+    ASSERT_TRUE(ParseLineSettings(u"19200,n,8,1", s));
+    EXPECT_EQ(s, (LineSettings{19200, 'n', 8, LineSettings::StopBits::One}));
+    ASSERT_TRUE(ParseLineSettings(u" 9600 , E , 7 , 1.5 ", s));
+    EXPECT_EQ(s, (LineSettings{9600, 'e', 7, LineSettings::StopBits::OneAndHalf}));
+    EXPECT_EQ(LineSettingsText(s), "9600,e,7,1.5");
+
+    const LineSettings before = s;
+    for (const char16_t* bad :
+         {u"", u"19200", u"19200,n,8", u"19200,n,8,1,1", u"0,n,8,1", u"-1,n,8,1", u"fast,n,8,1",
+          u"19200,x,8,1", u"19200,no,8,1", u"19200,n,9,1", u"19200,n,4,1", u"19200,n,8,3", u"19200,n,8,"}) {
+        EXPECT_FALSE(ParseLineSettings(bad, s)) << QString::fromUtf16(bad).toStdString();
+        EXPECT_EQ(s, before);
+    }
+}
+
+} // namespace
+} // namespace halvex

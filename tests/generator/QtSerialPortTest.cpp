@@ -1,0 +1,145 @@
+// The real serial stack against the simulated bank: QtSerialPort writing to the bank's pseudo-terminals.
+#include "generator/QtSerialPort.h"
+#include "generator/GeneratorCommand.h"
+#include "generator/PortMap.h"
+
+#include "GeneratorBankSim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+class SerialThroughBank : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "generator_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(sim.open({1, 2}, &error)) << error.toStdString();
+        ASSERT_TRUE(sim.writePortMap(dir.path(), &error)) << error.toStdString();
+        map = PortMap::Load(dir.path());
+    }
+
+    // A port as discovery opens one.
+    std::unique_ptr<QtSerialPort> OpenPort(int number, const QString& settings) {
+        auto port = std::make_unique<QtSerialPort>(map);
+        port->setPortNumber(number);
+        EXPECT_EQ(port->description(), GeneratorBankSim::DeviceName);
+        port->setLineSettings(settings);
+        port->setEventThresholds(0, 0);
+        port->setHandshaking(false);
+        EXPECT_TRUE(port->open()) << port->errorText().toStdString();
+        return port;
+    }
+
+    static QByteArrayList Texts(const QList<ReceivedLine>& lines) {
+        QByteArrayList texts;
+        for (const ReceivedLine& l : lines)
+            texts.append(GeneratorBankSim::LogLine(l).mid(GeneratorBankSim::LogLine(l).indexOf(' ', 0) + 1));
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    GeneratorBankSim sim;
+    PortMap map;
+};
+
+TEST_F(SerialThroughBank, CommandsArriveExactlyAt19200EightNOne) {
+    GeneratorBank bank;
+    bank.setPort(0, OpenPort(1, QStringLiteral("19200,n,8,1")));
+    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bf", 1000, 1, u""), SendResult::Sent);
+    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bw", 2, 1, u""), SendResult::Sent);
+    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bd", 50, 1, u""), SendResult::Sent);
+    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bf", 7.83, 2, u""), SendResult::Sent);
+    ASSERT_TRUE(sim.waitForLines(1, 4, 5000));
+    // No "?" and no "!": every line well formed and sent with the generators' line settings.
+    EXPECT_EQ(Texts(sim.lines(1)), (QByteArrayList{"1 bf000100000", "1 bw2", "1 bd50", "1 bf000001566"}));
+    EXPECT_EQ(sim.generator(1).frequencyHz, 15.66);
+    EXPECT_EQ(bank.port(0)->failureCount(), 0);
+}
+
+TEST_F(SerialThroughBank, TheBankSeesAPortLeftAtOtherSettings) {
+    auto port = OpenPort(2, QStringLiteral("9600,e,7,2"));
+    port->resetBeforeWrite();
+    EXPECT_TRUE(port->write("bf000000000\n"));
+    ASSERT_TRUE(sim.waitForLines(2, 1, 5000));
+    EXPECT_EQ(Texts(sim.lines(2)), QByteArrayList{"2 ! bf000000000"});
+
+    // Setting the generators' line on the open port takes effect at once.
+    port->setLineSettings(QStringLiteral("19200,n,8,1"));
+    EXPECT_TRUE(port->write("bw1\n"));
+    ASSERT_TRUE(sim.waitForLines(2, 2, 5000));
+    EXPECT_EQ(Texts(sim.lines(2)).value(1), "2 bw1");
+}
+
+TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
+    auto port = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    EXPECT_TRUE(port->write("bf000000000\n"));
+    ASSERT_TRUE(sim.waitForLines(1, 1, 5000));
+
+    sim.unplug(1);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QElapsedTimer clock;
+        clock.start();
+        port->resetBeforeWrite();
+        EXPECT_FALSE(port->write("bf000000000\n"));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(port->errorText().isEmpty());
+        EXPECT_EQ(port->failureCount(), attempt + 1);
+        // The loop goes on turning for everyone else.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_FALSE(port->isOpen());
+    // An unplugged adapter names no device.
+    EXPECT_EQ(port->description(), "");
+}
+
+TEST_F(SerialThroughBank, ADeviceThatDoesNotDrainCannotGrowTheQueue) {
+    auto port = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    // The bank reads only when the event loop runs: until then the terminal fills up and then the queue.
+    int accepted = 0;
+    bool refused = false;
+    for (int i = 0; i < 200000 && !refused; ++i) {
+        port->resetBeforeWrite();
+        if (port->write("bf000000000\n"))
+            ++accepted;
+        else
+            refused = true;
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(port->failureCount(), 1);
+    EXPECT_LE(port->bytesWaiting(), QtSerialPort::QueueLimit);
+    EXPECT_TRUE(port->isOpen());
+
+    // Once the device drains, every accepted line arrives once, whole, and writing works again.
+    ASSERT_TRUE(sim.waitForLines(1, accepted, 20000)) << sim.lineCount(1) << " of " << accepted;
+    EXPECT_EQ(sim.generator(1).rejected, 0);
+    port->resetBeforeWrite();
+    EXPECT_TRUE(port->write("bw0\n"));
+    ASSERT_TRUE(sim.waitForLines(1, accepted + 1, 5000));
+    EXPECT_EQ(sim.lines(1).last().text, "bw0");
+}
+
+TEST_F(SerialThroughBank, APortThatCannotOpenSaysWhy) {
+    QtSerialPort port(PortMap::Parse({QStringLiteral("3=/dev/no-such-tty|Sim")}));
+    port.setPortNumber(3);
+    EXPECT_EQ(port.description(), "");
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.errorText().isEmpty());
+    EXPECT_FALSE(port.write("bf000000000\n"));
+    EXPECT_EQ(port.failureCount(), 2);
+}
+
+} // namespace
+} // namespace halvex

@@ -1,0 +1,125 @@
+// halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...
+//
+// A bank of simulated generators on pseudo-terminals, mapped in DIR/SerialPorts.txt, so that the program
+// finds and drives them as it would real ones. See README.md beside this file.
+#include "BankTable.h"
+#include "GeneratorBankSim.h"
+#include "PortList.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+int Usage(const QString& problem) {
+    std::fprintf(stderr,
+                 "halvex-gensim: %s\n"
+                 "usage: halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...\n",
+                 problem.toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of SerialPorts.txt."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption portsOption(
+        QStringLiteral("ports"), QStringLiteral("Ports, e.g. 1-8 or 1,3,5-7."), QStringLiteral("LIST"));
+    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Where received lines go."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption unplugOption(QStringLiteral("unplug"),
+                                          QStringLiteral("Pull out a port's adapter."),
+                                          QStringLiteral("PORT@SECONDS"));
+    parser.addOptions({dirOption, portsOption, logOption, unplugOption});
+    if (!parser.parse(app.arguments()))
+        return Usage(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return Usage(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+    if (!parser.isSet(dirOption) || !parser.isSet(portsOption))
+        return Usage(QStringLiteral("--dir and --ports are needed"));
+    const QString dir = parser.value(dirOption);
+    if (!QDir(dir).exists())
+        return Usage(QStringLiteral("no folder %1").arg(dir));
+    const auto ports = halvex::ParsePortList(parser.value(portsOption));
+    if (!ports)
+        return Usage(QStringLiteral("bad port list %1").arg(parser.value(portsOption)));
+
+    struct Unplug {
+        int port;
+        int ms;
+    };
+    QList<Unplug> unplugs;
+    for (const QString& item : parser.values(unplugOption)) {
+        const qsizetype at = item.indexOf(u'@');
+        bool portOk = false, secondsOk = false;
+        const int port = at < 0 ? 0 : item.left(at).toInt(&portOk);
+        const double seconds = at < 0 ? 0 : item.mid(at + 1).toDouble(&secondsOk);
+        if (!portOk || !secondsOk || !ports->contains(port) || seconds < 0 || seconds > 1e6)
+            return Usage(QStringLiteral("bad --unplug %1").arg(item));
+        unplugs.append({port, int(seconds * 1000.0 + 0.5)});
+    }
+
+    QFile log;
+    const bool logOpen = parser.isSet(logOption) ? (log.setFileName(parser.value(logOption)),
+                                                    log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                                                 : log.open(stderr, QIODevice::WriteOnly);
+    if (!logOpen)
+        return Usage(QStringLiteral("cannot write %1: %2").arg(parser.value(logOption), log.errorString()));
+
+    halvex::GeneratorBankSim bank;
+    QString error;
+    if (!bank.open(*ports, &error) || !bank.writePortMap(dir, &error)) {
+        std::fprintf(stderr, "halvex-gensim: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    bank.setLog(&log);
+    for (const Unplug& u : unplugs)
+        bank.unplugAfter(u.port, u.ms);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return 1;
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    QTimer table;
+    if (::isatty(STDOUT_FILENO)) {
+        QObject::connect(&table, &QTimer::timeout, [&bank] {
+            const QByteArray text = "\x1b[H\x1b[J" + halvex::BankTableText(bank);
+            std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+            std::fflush(stdout);
+        });
+        table.start(250);
+    }
+
+    app.exec();
+    table.stop();
+    if (!bank.removePortMap(&error))
+        std::fprintf(stderr, "halvex-gensim: %s\n", error.toLocal8Bit().constData());
+    log.flush();
+    return 0;
+}
