@@ -14,6 +14,14 @@ void FillTo(QString& text, qsizetype width) {
         text.append(QString(width - text.size(), u' '));
 }
 
+// Whole minutes, written as NumberText writes them; the common case without the general conversion,
+// since every row of the catalogue needs it at every load.
+QString WholeNumberText(double value) {
+    if (std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return NumberText(value);
+}
+
 } // namespace
 
 QString ListLine(const FrequencySet& set) {
@@ -23,7 +31,7 @@ QString ListLine(const FrequencySet& set) {
     FillTo(line, 27);
     line.append(set.category);
     FillTo(line, 33);
-    line.append(NumberText(std::floor(LeadingNumber(set.dwell) / 60.0)));
+    line.append(WholeNumberText(std::floor(LeadingNumber(set.dwell) / 60.0)));
     FillTo(line, 41);
     line.append(set.frequencies);
     return line;
@@ -51,7 +59,7 @@ BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& 
     if (!anyShown)
         return list;
 
-    const QString search = Text1.toUpper();
+    const UpperText search(Text1);
     const int count = database.count();
     list.List1.reserve(count);
     list.viewRows.reserve(count);
@@ -59,7 +67,7 @@ BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& 
         const int box = database.categoryBox(n);
         if (box < 0 || !shown[std::size_t(box)])
             continue;
-        if (!search.isEmpty() && !database.upperLine(n).contains(search))
+        if (!database.upperLine(n).contains(search))
             continue;
         list.List1.append(database.listLine(n));
         list.viewRows.append(n);

@@ -72,6 +72,7 @@ FileOutcome ReadCatalogue(FrequencyDatabase& database, const QString& folder, co
         return FileOutcome::Stopped;
     }
 
+    database.reserve(database.count() + int(content.lines.size()));
     std::array<qsizetype, Separators + 1> at{};
     for (const QString& line : content.lines) {
         if (FindSeparators(line, insideQuotes, at) != Separators) {

@@ -12,7 +12,7 @@ void FrequencyDatabase::clear() {
 
 void FrequencyDatabase::append(FrequencySet set) {
     Row row;
-    row.upperLine = set.line.toUpper();
+    row.upperLine = UpperText(set.line);
     row.listLine = ListLine(set);
     row.box = CategoryBoxOf(set.category);
     row.set = std::move(set);
@@ -20,12 +20,13 @@ void FrequencyDatabase::append(FrequencySet set) {
 }
 
 QString CleanField(QStringView field) {
-    QString out;
-    out.reserve(field.size());
+    QString out(field.size(), Qt::Uninitialized);
+    QChar* end = out.data();
     for (const QChar c : field) {
         if (c != u'"' && c != u'*')
-            out.append(c);
+            *end++ = c;
     }
+    out.truncate(end - out.constData());
     return out;
 }
 

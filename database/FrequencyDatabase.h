@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/UpperText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -49,12 +51,13 @@ public:
     bool mainFileMissing = false;
 
     void clear();
+    void reserve(int rows) { rows_.reserve(rows); }
     // Appends a row as the next row number and works out what the browser needs of it once, so a rebuild
     // per keystroke does not lay out or upper-case twenty thousand lines again.
     void append(FrequencySet set);
 
     // What the browser keeps of a row (row n, 1 to count; no range check).
-    QStringView upperLine(int n) const { return rows_[qsizetype(n - 1)].upperLine; }
+    const UpperText& upperLine(int n) const { return rows_[qsizetype(n - 1)].upperLine; }
     const QString& listLine(int n) const { return rows_[qsizetype(n - 1)].listLine; }
     // Index into CategoryBoxTable() of the box that shows the row, -1 for a code no box shows.
     int categoryBox(int n) const { return rows_[qsizetype(n - 1)].box; }
@@ -62,7 +65,7 @@ public:
 private:
     struct Row {
         FrequencySet set;
-        QString upperLine;
+        UpperText upperLine;
         QString listLine;
         int box = -1;
     };

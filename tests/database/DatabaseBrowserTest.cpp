@@ -104,6 +104,18 @@ TEST_F(BrowserFixture, SearchFindsTheTextAnywhereInTheLineWhateverTheCase) {
     EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral(",\"727,")).viewRows, (QList<int>{16}));
 }
 
+// Windows-1252 text upper-cases beyond Latin-1 in places ("ÿ" to U+0178): such lines are searched too.
+TEST_F(BrowserFixture, SearchIgnoresCaseBeyondAscii) {
+    db.append(MakeSet(QStringLiteral("Cr\u00e8me"), QStringLiteral("TALO"), QStringLiteral("1")));
+    db.append(
+        MakeSet(QStringLiteral("Na\u00efve \u00ff \u20ac"), QStringLiteral("TALO"), QStringLiteral("2")));
+    EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("CR\u00c8ME")).viewRows, (QList<int>{17}));
+    EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("\u00ff")).viewRows, (QList<int>{18}));
+    EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("na\u00cfve")).viewRows, (QList<int>{18}));
+    EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("\u20ac")).viewRows, (QList<int>{18}));
+    EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("\u00e8")).viewRows, (QList<int>{17}));
+}
+
 TEST_F(BrowserFixture, MissingMainFileShowsOneLineThatLeadsNowhere) {
     FrequencyDatabase missing;
     missing.mainFileMissing = true;
