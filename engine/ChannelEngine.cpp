@@ -57,7 +57,7 @@ SendResult ChannelEngine::SendGeneratorCommand(int channel, QStringView word, do
     return bank_.SendGeneratorCommand(channel, word, value, multiplier, suffix);
 }
 
-void ChannelEngine::Tick() {
+void ChannelEngine::Tick(bool sendCommands) {
     // Time is counted in tick lengths: a late firing still adds exactly one tick, and it does so even
     // when the guards below skip the channel work.
     for (int h = 0; h <= HighestChannel; ++h) {
@@ -83,11 +83,11 @@ void ChannelEngine::Tick() {
     }
     values.TickInProgress = true;
     for (int h = 0; h <= HighestChannel; ++h)
-        RunChannel(h);
+        RunChannel(h, sendCommands);
     values.TickInProgress = false;
 }
 
-void ChannelEngine::RunChannel(int h) {
+void ChannelEngine::RunChannel(int h, bool sendCommands) {
     ChannelState& c = channels[std::size_t(h)];
     if (!c.GeneratorPresent || c.status == Held)
         return;
@@ -177,7 +177,7 @@ void ChannelEngine::RunChannel(int h) {
         c.outputFrequency = 0.0;
     }
 
-    if (c.outputFrequency != c.lastSentFrequency) {
+    if (sendCommands && c.outputFrequency != c.lastSentFrequency) {
         values.WriteInProgress = true;
         SendGeneratorCommand(h, u"bf", c.outputFrequency);
         values.WriteInProgress = false;

@@ -25,8 +25,10 @@ public:
 
     // One firing of the scheduler timer: advances the time of every running channel, then (unless a
     // write or another tick is in progress) walks every channel with a generator through its program
-    // and sends each changed frequency.
-    void Tick();
+    // and sends each changed frequency. A tick run only to make up for one the timer could not deliver
+    // sends nothing (`sendCommands` false): the next real tick sends the newest frequency, not a burst
+    // of stale ones.
+    void Tick(bool sendCommands = true);
 
     // Paints a channel's status in the window.
     void ShowChannelStatus(int channel);
@@ -42,7 +44,7 @@ public:
     ChannelDisplay& display() const { return *display_; }
 
 private:
-    void RunChannel(int h);
+    void RunChannel(int h, bool sendCommands);
 
     GeneratorBank& bank_;
     const ApplyTable& applyTable_;

@@ -11,19 +11,48 @@ SchedulerTimer::SchedulerTimer(ChannelEngine& engine, QObject* parent) : QObject
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(125);
-    connect(&timer_, &QTimer::timeout, this, [this] { engine_.Tick(); });
+    clock_.start();
+    now_ = [this] { return clock_.elapsed(); };
+    connect(&timer_, &QTimer::timeout, this, [this] { onFiring(now_()); });
+}
+
+void SchedulerTimer::rebase() {
+    startMs_ = now_();
+    ticksRun_ = 0;
 }
 
 void SchedulerTimer::setIntervalMs(int intervalMs) {
     timer_.setInterval(std::max(1, intervalMs));
     engine_.values.tickSeconds = TickSecondsOf(timer_.interval());
+    rebase();
 }
 
 void SchedulerTimer::setEnabled(bool enabled) {
-    if (enabled && !timer_.isActive())
+    if (enabled && !timer_.isActive()) {
+        rebase();
         timer_.start();
-    else if (!enabled)
+    } else if (!enabled) {
         timer_.stop();
+    }
+}
+
+void SchedulerTimer::onFiring(long long nowMs) {
+    const long long interval = timer_.interval();
+    const long long due = (nowMs - startMs_) / interval;
+    long long missed = due - ticksRun_ - 1;
+    if (missed * interval > MaxMakeUpMs) {
+        // Far behind (the machine slept): start counting afresh rather than replay the gap.
+        startMs_ = nowMs - (nowMs - startMs_) % interval;
+        ticksRun_ = 0;
+        missed = 0;
+    }
+    for (long long k = 0; k < missed; ++k) {
+        engine_.Tick(false);
+        ++ticksRun_;
+        ++ticksMadeUp_;
+    }
+    engine_.Tick(true);
+    ++ticksRun_;
 }
 
 } // namespace halvex

@@ -3,6 +3,7 @@
 #include "engine/SchedulerTimer.h"
 
 #include "database/ApplyTable.h"
+#include "generator/FakeSerialPort.h"
 #include "generator/GeneratorCommand.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,50 @@ TEST(SchedulerTimer, TheTickLengthIsTheIntervalTheTimerHolds) {
     timer.setIntervalMs(SetRefreshRate(u"8.5").intervalMs);
     EXPECT_EQ(timer.intervalMs(), 118);
     EXPECT_FLOAT_EQ(engine.values.tickSeconds, 0.118f);
+}
+
+} // namespace
+} // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST(SchedulerTimer, MakesUpTicksTheTimerCouldNotDeliverWithoutABurst) {
+    ApplyTable table;
+    BuildApplyTable(table);
+    GeneratorBank bank;
+    auto owned = std::make_unique<FakeSerialPort>();
+    FakeSerialPort& port = *owned;
+    bank.setPort(0, std::move(owned));
+    ChannelEngine engine(bank, table);
+    ChannelState& c = engine.channels[0];
+    c.GeneratorPresent = true;
+    c.gate4Hz = true; // a command on every tick
+    c.steps.load({"100;100"});
+    c.stepCount = 1;
+    c.status = Running;
+
+    long long now = 0;
+    SchedulerTimer timer(engine);
+    timer.setClockForTesting([&] { return now; });
+    timer.setIntervalMs(15);
+    for (now = 15; now <= 45; now += 15)
+        timer.onFiring(now);
+    EXPECT_EQ(port.writes.size(), 3);
+    EXPECT_EQ(timer.ticksRun(), 3);
+
+    // The window was busy for 100 ms: one late firing stands for seven due ticks.
+    now = 150;
+    port.writes.clear();
+    timer.onFiring(now);
+    EXPECT_EQ(timer.ticksRun(), 10);
+    EXPECT_EQ(timer.ticksMadeUp(), 6);
+    EXPECT_EQ(port.writes.size(), 1);       // only the newest frequency
+    EXPECT_FLOAT_EQ(c.elapsed, 9 * 0.015f); // step entered on the first tick; nine more since
+    // After a long gap time is re-based instead of replayed.
+    now = 150 + 60000;
+    timer.onFiring(now);
+    EXPECT_EQ(timer.ticksMadeUp(), 6);
 }
 
 } // namespace
