@@ -39,6 +39,10 @@ const CustomCase kCustomCases[] = {
     {{"Name", "727", "90\"", ""}, CustomSetField::Dwell, {}, {}},
 };
 
+void PrintTo(const CustomCase& c, std::ostream* os) {
+    *os << "name \"" << c.typed.name.toStdString() << "\" dwell \"" << c.typed.dwell.toStdString() << "\"";
+}
+
 class CustomSetCases : public ::testing::TestWithParam<CustomCase> {};
 
 TEST_P(CustomSetCases, ChecksInOrderCleansAndWritesOneLine) {

@@ -29,6 +29,10 @@ const LineCase kLineCases[] = {
      QStringLiteral("X") + QString(26, u' ') + QStringLiteral("LONGCODE10000000") + QStringLiteral("1")},
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ListLineCases : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ListLineCases, LaysOutTheColumns) {

@@ -124,6 +124,10 @@ const LoadCase kLoadCases[] = {
      {}},
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class LoadDatabaseCases : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadDatabaseCases, LoadsTheRowsAndShowsAtMostOneMessage) {

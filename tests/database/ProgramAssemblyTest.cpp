@@ -56,6 +56,11 @@ const AssemblyCase kAssemblyCases[] = {
     {"727", " 90 ", "1", "1", "0", {"727;90"}, "1.5"},
 };
 
+void PrintTo(const AssemblyCase& c, std::ostream* os) {
+    *os << c.frequencies.toStdString() << " dwell " << c.dwell.toStdString() << " repeats "
+        << c.every.toStdString() << "," << c.set.toStdString() << "," << c.program.toStdString();
+}
+
 class AssemblyCases : public ::testing::TestWithParam<AssemblyCase> {};
 
 TEST_P(AssemblyCases, ExpandsTheSetIntoStepLines) {

@@ -37,6 +37,10 @@ const ClampCase kClampCases[] = {
     {"Text14", "1e3", "1000"},
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.control << " \"" << c.text << "\"";
+}
+
 class ClampFieldCases : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(ClampFieldCases, BringsTheFieldIntoItsBoundsInShortestForm) {
