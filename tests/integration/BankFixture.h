@@ -1,0 +1,88 @@
+#pragma once
+
+#include "GeneratorBankSim.h"
+
+#include "database/ApplyTable.h"
+#include "engine/ChannelEngine.h"
+#include "engine/GeneratorDiscovery.h"
+#include "generator/GeneratorCommand.h"
+#include "generator/PortMap.h"
+#include "generator/QtSerialPort.h"
+#include "i18n/LanguageTable.h"
+#include "support/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halvex::test {
+
+class NoDialogs : public Dialogs {
+public:
+    void tell(const QString&, const QString&) override {}
+    bool ask(const QString& text, const QString&) override {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return false;
+    }
+};
+
+class NoView : public DiscoveryView {
+public:
+    void setSearchProgress(const QString&) override {}
+    void addDeviceName(const QString& name) override { devices.append(name); }
+    void setGeneratorCount(const QString&) override {}
+    void setChannelVisible(int, bool) override {}
+    QStringList devices;
+};
+
+// A simulated bank on pseudo-terminals, found by the real discovery through the real serial code.
+class BankFixture : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "integration_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    // Opens the bank's ports, maps them in a fresh working folder and lets discovery find them.
+    void OpenBank(const QList<int>& ports) {
+        QString error;
+        ASSERT_TRUE(sim.open(ports, &error)) << error.toStdString();
+        ASSERT_TRUE(sim.writePortMap(dir.path(), &error)) << error.toStdString();
+        BuildApplyTable(*apply);
+        const PortMap map = PortMap::Load(dir.path());
+        discovery = std::make_unique<GeneratorDiscovery>(
+            engine, [map] { return std::make_unique<QtSerialPort>(map); }, texts, dialogs, view);
+        discovery->ScanForGenerators(QString::number(ports.size()));
+        ASSERT_EQ(discovery->GeneratorsFound(), ports.size()) << view.devices.join('\n').toStdString();
+    }
+
+    // The texts a port received, after the event loop has let the bytes through.
+    QStringList Received(int port, qint64 atLeast) {
+        sim.waitForLines(port, atLeast, 5000);
+        QStringList texts;
+        for (const ReceivedLine& line : sim.lines(port))
+            texts.append(QString::fromLatin1(line.text));
+        return texts;
+    }
+
+    static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
+    QTemporaryDir dir;
+    GeneratorBankSim sim;
+    std::unique_ptr<ApplyTable> apply = std::make_unique<ApplyTable>();
+    GeneratorBank bank;
+    ChannelEngine engine{bank, *apply};
+    LanguageTable texts;
+    NoDialogs dialogs;
+    NoView view;
+    std::unique_ptr<GeneratorDiscovery> discovery;
+};
+
+} // namespace halvex::test
