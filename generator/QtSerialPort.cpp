@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #include <sys/stat.h>
@@ -250,14 +252,13 @@ bool QtSerialPort::write(const QByteArray& bytes) {
             CloseGone(text);
             return Fail(goneText_);
         }
-#ifdef Q_OS_UNIX
         // A device that takes nothing just now keeps the bytes queued; the event loop sends them.
-        pollfd p{int(port_.handle()), POLLOUT, 0};
-        if (::poll(&p, 1, 0) == 0) {
+        if (text == qt_error_string(EAGAIN)) {
             port_.clearError();
             return true;
         }
-#endif
+        // Bytes of a write that reported failure must not reach the generator later.
+        port_.clear(QSerialPort::Output);
         return Fail(text);
     }
     return true;

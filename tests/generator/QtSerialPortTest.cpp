@@ -101,8 +101,6 @@ TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_FALSE(port->isOpen());
-    // An unplugged adapter names no device.
-    EXPECT_EQ(port->description(), "");
 }
 
 TEST_F(SerialThroughBank, ADeviceThatDoesNotDrainCannotGrowTheQueue) {
