@@ -1,13 +1,421 @@
 #include "ui/MainWindow.h"
 
+#include "database/DatabaseLoader.h"
+#include "engine/ChannelEngine.h"
+#include "engine/RefreshRate.h"
+#include "engine/SchedulerTimer.h"
+#include "i18n/LanguageTable.h"
+#include "support/Dialogs.h"
 #include "support/ProgramInfo.h"
+#include "ui/AdvancedMenu.h"
+#include "ui/ChannelIdentifier.h"
+#include "ui/ClientPanel.h"
+#include "ui/ControlBox.h"
+#include "ui/ControlTexts.h"
+#include "ui/DatabasePanel.h"
+#include "ui/EventHooks.h"
+#include "ui/FormBuilder.h"
+#include "ui/LanguagePanel.h"
+#include "ui/Pictures.h"
+#include "ui/PresetControls.h"
+#include "ui/ProgramOptionsPanel.h"
+#include "ui/SplashWindow.h"
+#include "ui/Twips.h"
+#include "ui/WaveformPanel.h"
+#include "ui/WidgetColours.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 
 namespace halvex {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr int WindowWidth = 15255;
+constexpr int WindowHeight = 8565;
+
+const ControlSpec TopRow[] = {
+    {Kind::Button, "Command1", 6360, 0, 1095, 495, "Add Custom Frequency"},
+    {Kind::Label, "Label18", 7680, 120, 3855, 255},
+    {Kind::Picture, "Image1", 11880, 0, 1140, 540},
+    {Kind::Button, "Command10", 13200, 0, 975, 435, "Advanced"},
+    {Kind::Button, "Command3", 14280, 0, 855, 450, "Quit"},
+};
+
+// The controls that a channel's open control box locks, group by group. The channel buttons, "Advanced",
+// the rest of the Advanced menu, the control box, the custom upload button and the language panel stay
+// as they are.
+const char* const MainControls[] = {
+    // Database browser.
+    "Frame2",
+    "Check1",
+    "Check2",
+    "Check3",
+    "Check4",
+    "Check5",
+    "Check7",
+    "Check8",
+    "Check9",
+    "Check10",
+    "Check11",
+    "Label1",
+    "Label2",
+    "Label4",
+    "Label5",
+    "Label16",
+    "Label19",
+    "Label21",
+    "Label24",
+    "Label25",
+    "Label33",
+    "Command5",
+    "Command18",
+    "Text1",
+    "Label7",
+    "Command2",
+    "List1",
+    "Label17",
+    "Command1",
+    // Program options.
+    "Frame6",
+    "Text2",
+    "Text3",
+    "Text4",
+    "Text11",
+    "Text14",
+    "Combo2",
+    "Check6",
+    "Check13",
+    "Label8",
+    "Label10",
+    "Label11",
+    "Label12",
+    "Label13",
+    "Label14",
+    "Label15",
+    "Label29",
+    "Label36",
+    "Label47",
+    "Label49",
+    "Label50",
+    "Label52",
+    "Command6",
+    "Command9",
+    "Command15",
+    // Waveform.
+    "Frame5",
+    "Option1",
+    "Option2",
+    "Option3",
+    "Label26",
+    "Label27",
+    "Label28",
+    // Client panel.
+    "Frame1",
+    "Text6",
+    "Text7",
+    "Text13",
+    "List2",
+    "Label32",
+    "Label34",
+    "Label35",
+    "Command4",
+    "Command8",
+    "Command19",
+    "Command21",
+    "Command22",
+    "Command23",
+    "Command24",
+    // Others.
+    "Command3",
+    "Command14",
+    "Label3",
+};
+
+} // namespace
+
+MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), language_(language), dialogs_(dialogs), workingFolder_(QDir::currentPath()),
+      splash_(std::make_unique<SplashWindow>()), identifier_(std::make_unique<ChannelIdentifier>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MainWindowCaption());
-    resize(1024, 720);
+    setWindowIcon(ProgramIcon());
+
+    surface_ = new QWidget(this);
+    surface_->setObjectName(QStringLiteral("Form1Surface"));
+    surface_->setFont(MakeFont(Face::MsSansSerif, 8.25));
+    setCentralWidget(surface_);
+    setFixedSize(Px(WindowWidth), Px(WindowHeight));
+
+    // Creation order is drawing order: the panels that open over the others come after them, and the
+    // channel buttons come last, so that no panel ever hides them.
+    BuildTopRow(surface_);
+    databasePanel_ = new DatabasePanel(surface_);
+    optionsPanel_ = new ProgramOptionsPanel(surface_);
+    optionsPanel_->setGeometry(TwipRect(0, 3480, 3615, 3015));
+    waveformPanel_ = new WaveformPanel(surface_);
+    waveformPanel_->setGeometry(TwipRect(3720, 5280, 1215, 1215));
+    clientPanel_ = new ClientPanel(surface_);
+    clientPanel_->setGeometry(TwipRect(5040, 4080, 10095, 2415));
+    controlBox_ = new ControlBox(surface_);
+    controlBox_->setGeometry(TwipRect(6960, 600, 8295, 5415));
+    advancedMenu_ = new AdvancedMenu(surface_);
+    advancedMenu_->setGeometry(TwipRect(480, 600, 6375, 5415));
+    languagePanel_ = new LanguagePanel(surface_);
+    languagePanel_->setGeometry(TwipRect(11640, 840, 2055, 4575));
+    channelButtons_ = BuildChannelButtons(surface_);
+
+    ApplyBuiltInToolTips(this);
+    ConnectPanels();
+    Reassemble();
+
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the operator's session closes the window without the Quit button's question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { unloading_ = true; });
+#endif
+}
+
+MainWindow::~MainWindow() {
+    if (engine_) {
+        engine_->setDisplay(nullptr);
+        engine_->bank().setEcho(nullptr);
+    }
+}
+
+void MainWindow::BuildTopRow(QWidget* surface) {
+    BuildControls(surface, TopRow);
+    totalLabel_ = Control<QLabel>(surface, "Label18");
+    totalLabel_->setWordWrap(false);
+    Control<QLabel>(surface, "Image1")->setPixmap(FlagPicture());
+    Control<QLabel>(surface, "Image1")->setCursor(Qt::PointingHandCursor);
+    SetButtonColour(Control<QPushButton>(surface, "Command3"), colours::LightRed);
+}
+
+void MainWindow::ConnectPanels() {
+    connect(Control<QPushButton>(surface_, "Command1"), &QPushButton::clicked, this,
+            &MainWindow::addCustomFrequencyClicked);
+    connect(Control<QPushButton>(surface_, "Command3"), &QPushButton::clicked, this,
+            &MainWindow::quitClicked);
+    connect(Control<QPushButton>(surface_, "Command10"), &QPushButton::clicked, this,
+            [this] { ShowPanelOnTop(advancedMenu_); });
+    OnClick(Control<QLabel>(surface_, "Image1"), [this] { ShowPanelOnTop(languagePanel_); });
+    for (int i = 0; i < ChannelCount; ++i)
+        connect(channelButtons_[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { emit channelButtonClicked(i); });
+
+    connect(databasePanel_, &DatabasePanel::filterChanged, this, &MainWindow::RebuildDatabaseList);
+    connect(databasePanel_, &DatabasePanel::lineClicked, this, [this](int line) {
+        if (const auto text = ClickedDescription(database_, browserList_, line))
+            databasePanel_->showDescription(*text);
+    });
+    connect(databasePanel_, &DatabasePanel::lineDoubleClicked, this, &MainWindow::PickLine);
+
+    connect(optionsPanel_, &ProgramOptionsPanel::repeatsChanged, this, &MainWindow::Reassemble);
+    connect(optionsPanel_, &ProgramOptionsPanel::presetClicked, this, &MainWindow::ApplyPreset);
+    // Every number field is brought into its range when the operator leaves it; the refresh rate does
+    // more than that and has its own handler.
+    for (const FieldBounds& b : ClampBoundsTable()) {
+        if (QLatin1String(b.control) == QLatin1String("Text8"))
+            continue;
+        auto* field = Control<QLineEdit>(this, b.control);
+        OnFocusLost(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
+    }
+
+    connect(clientPanel_, &ClientPanel::removeEntryRequested, this, [this](int entry) {
+        if (RemoveSet(selection_, entry))
+            Reassemble();
+    });
+    connect(clientPanel_, &ClientPanel::clearSelectionRequested, this, &MainWindow::ClearSelectedPrograms);
+    connect(clientPanel_, &ClientPanel::sendEmailRequested, this, &MainWindow::sendEmailClicked);
+    connect(clientPanel_, &ClientPanel::identifyRequested, this, &MainWindow::ShowIdentifier);
+
+    connect(advancedMenu_, &AdvancedMenu::refreshRateLeft, this, &MainWindow::ApplyRefreshRate);
+    connect(advancedMenu_, &AdvancedMenu::resetValuesClicked, this, &MainWindow::ResetValues);
+    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, [this] {
+        advancedMenu_->reloadButton()->setEnabled(false);
+        ReloadDatabase();
+        advancedMenu_->reloadButton()->setEnabled(true);
+    });
+    connect(advancedMenu_, &AdvancedMenu::rescanPortsClicked, this, &MainWindow::rescanPortsClicked);
+    connect(advancedMenu_, &AdvancedMenu::identifyPortsClicked, this, &MainWindow::identifyPortsClicked);
+
+    connect(languagePanel_, &LanguagePanel::languageChosen, this, &MainWindow::languageChosen);
+}
+
+void MainWindow::setEngine(ChannelEngine* engine) {
+    if (engine_) {
+        engine_->setDisplay(nullptr);
+        engine_->bank().setEcho(nullptr);
+    }
+    engine_ = engine;
+    if (engine_) {
+        engine_->setDisplay(this);
+        engine_->bank().setEcho(this);
+    }
+}
+
+void MainWindow::setSchedulerTimer(SchedulerTimer* timer) {
+    timer_ = timer;
+}
+
+void MainWindow::setWorkingFolder(const QString& folder) {
+    workingFolder_ = folder;
+}
+
+void MainWindow::ReloadDatabase() {
+    LoadDatabase(database_, workingFolder_, language_, dialogs_);
+    RebuildDatabaseList();
+}
+
+void MainWindow::RebuildDatabaseList() {
+    browserList_ = RebuildList(database_, databasePanel_->boxes(), databasePanel_->searchText(), language_);
+    databasePanel_->showLines(browserList_.List1);
+    advancedMenu_->setCountText(browserList_.Label3);
+}
+
+void MainWindow::PickLine(int line) {
+    const std::optional<int> row = RowOfLine(browserList_, line);
+    if (row && PickSet(selection_, database_, *row))
+        Reassemble();
+}
+
+void MainWindow::Reassemble() {
+    programTotal_ = AssembleProgram(selection_, database_, CurrentOptions(), language_);
+    clientPanel_->showSelection(selection_.List2);
+    QString total = programTotal_.Label18;
+    if (programTotal_.cut)
+        total += QStringLiteral("  (") + programTotal_.cutNotice + u')';
+    totalLabel_->setText(total);
+}
+
+void MainWindow::ClearSelectedPrograms() {
+    ClearSelection(selection_);
+    Reassemble();
+}
+
+ProgramOptions MainWindow::CurrentOptions() const {
+    ProgramOptions options;
+    optionsPanel_->readInto(options);
+    options.waveform = waveformPanel_->waveform();
+    return options;
+}
+
+void MainWindow::ShowOptions(const ProgramOptions& options) {
+    optionsPanel_->showOptions(options);
+    waveformPanel_->setWaveform(options.waveform);
+}
+
+void MainWindow::ApplyPreset(Preset preset) {
+    for (const PresetSetting& setting : PresetSettings(preset))
+        ApplyPresetSettingTo(surface_, setting);
+}
+
+void MainWindow::SetMainControlsEnabled(bool enabled) {
+    for (const char* name : MainControls)
+        Control<QWidget>(surface_, name)->setEnabled(enabled);
+}
+
+void MainWindow::ApplyRefreshRate() {
+    QLineEdit* field = advancedMenu_->refreshRateField();
+    const RefreshRate rate = SetRefreshRate(field->text());
+    field->setText(rate.fieldText);
+    if (timer_)
+        timer_->setIntervalMs(rate.intervalMs);
+    optionsPanel_->gateLabel()->setText(rate.gateLabel);
+}
+
+void MainWindow::ResetValues() {
+    if (engine_) {
+        engine_->ResetValues();
+        return;
+    }
+    setTimerConflicts(QStringLiteral("0"));
+    setWriteConflicts(QStringLiteral("0"));
+}
+
+void MainWindow::ShowIdentifier() {
+    static const ChannelArray NoChannels{};
+    identifier_->ShowFor(engine_ ? engine_->channels : NoChannels);
+}
+
+void MainWindow::ShowPanelOnTop(QWidget* panel) {
+    panel->show();
+    panel->raise();
+    // Channels 125 to 127 stand just below the control box's lower edge; they stay in front of it.
+    for (int i = ChannelCount - 3; i < ChannelCount; ++i)
+        channelButtons_[std::size_t(i)]->raise();
+}
+
+void MainWindow::UnloadWindow() {
+    unloading_ = true;
+    identifier_->close();
+    splash_->close();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    dialogs_.tell(language_.text(u"MSGBOX11TEXT"), language_.text(u"MSGBOX11TITLE"));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void MainWindow::setChannelCaption(int channel, const QString& caption) {
+    if (channel >= 0 && channel < ChannelCount)
+        channelButtons_[std::size_t(channel)]->setText(caption);
+}
+
+void MainWindow::setChannelColour(int channel, Rgb colour) {
+    if (channel >= 0 && channel < ChannelCount)
+        SetButtonColour(channelButtons_[std::size_t(channel)], colour);
+}
+
+void MainWindow::selectStepRow(int row) {
+    controlBox_->selectStepRow(row);
+}
+
+void MainWindow::setElapsedText(const QString& text) {
+    controlBox_->setElapsedText(text);
+}
+
+void MainWindow::setTimerConflicts(const QString& text) {
+    advancedMenu_->setTimerConflicts(text);
+}
+
+void MainWindow::setWriteConflicts(const QString& text) {
+    advancedMenu_->setWriteConflicts(text);
+}
+
+void MainWindow::showChannelStatus(int channel, const StatusLook& look) {
+    controlBox_->paint(look);
+    setChannelColour(channel, look.colour);
+}
+
+bool MainWindow::echoVisible() const {
+    // Visible as the menu's own state: shown by "Advanced" and not yet closed, whether or not the window
+    // is on the screen at this moment.
+    return !advancedMenu_->isHidden();
+}
+
+void MainWindow::showEcho(int channelNumber, const QString& commandText) {
+    if (echoVisible())
+        advancedMenu_->showEcho(channelNumber, commandText);
 }
 
 } // namespace halvex

@@ -1,14 +1,164 @@
 #pragma once
 
+#include "database/DatabaseBrowser.h"
+#include "database/FrequencyDatabase.h"
+#include "database/OptionPresets.h"
+#include "database/ProgramAssembly.h"
+#include "database/ProgramOptions.h"
+#include "database/ProgramSelection.h"
+#include "engine/ChannelDisplay.h"
+#include "generator/GeneratorCommand.h"
+#include "ui/ChannelGrid.h"
+
 #include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
 
 namespace halvex {
 
-// Form1, the main window.
-class MainWindow : public QMainWindow {
+class AdvancedMenu;
+class ChannelEngine;
+class ChannelIdentifier;
+class ClientPanel;
+class ControlBox;
+class DatabasePanel;
+class Dialogs;
+class LanguagePanel;
+class LanguageTable;
+class ProgramOptionsPanel;
+class SchedulerTimer;
+class SplashWindow;
+class WaveformPanel;
+
+// Form1, the main window: the database browser across the top, the program options, waveform and client
+// panels in the middle, the 127 channel buttons along the bottom, and three panels hidden at start that
+// are shown over the others (the control box, the Advanced menu and the language panel). Every control's
+// objectName is its name in the language files and settings records; the channel buttons are all named
+// "Channel" and carry their index in the property "index".
+//
+// The window owns the database, the selection and the option controls; the engine owns the channels. The
+// window shows what the core works out and calls the core for every operator event.
+class MainWindow : public QMainWindow, public ChannelDisplay, public CommandEcho {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The engine whose channels the window shows: the window becomes its display and the echo of its
+    // generator commands. The channel identifier reads the channels' stored names from it.
+    void setEngine(ChannelEngine* engine);
+    // The scheduler timer whose interval the refresh rate sets.
+    void setSchedulerTimer(SchedulerTimer* timer);
+    // The folder the database files are read from; the current directory unless set.
+    void setWorkingFolder(const QString& folder);
+
+    // Loads the database files and rebuilds the list.
+    void ReloadDatabase();
+    // Rebuilds List1, its row map and Label3 from the database, the boxes and the search text.
+    void RebuildDatabaseList();
+    const FrequencyDatabase& database() const { return database_; }
+    const BrowserList& browserList() const { return browserList_; }
+
+    // Rebuilds the step list and Label18 from the selection and the repeat fields, and shows List2.
+    void Reassemble();
+    // Empties the selection and reassembles (a total of 0).
+    void ClearSelectedPrograms();
+    const ProgramSelection& selection() const { return selection_; }
+    const ProgramTotal& programTotal() const { return programTotal_; }
+
+    // The state of the option controls of the Program Options and Waveform panels, and the reverse.
+    ProgramOptions CurrentOptions() const;
+    void ShowOptions(const ProgramOptions& options);
+    // Sets the preset's controls in their order, each reacting as to the operator's change.
+    void ApplyPreset(Preset preset);
+
+    // Enables or disables the database browser, the program options, the waveform choice, the client
+    // panel, "Quit", "Rescan Ports" and the database count; nothing else.
+    void SetMainControlsEnabled(bool enabled);
+
+    // The operator left the refresh rate field: the rate is clamped and written back, the timer takes its
+    // interval and the gate label shows half the rate.
+    void ApplyRefreshRate();
+
+    // Closes the window for good. Any other close (the close box, the window menu, the keyboard) is
+    // refused with a message.
+    void UnloadWindow();
+
+    QPushButton* channelButton(int index) const { return channelButtons_[std::size_t(index)]; }
+    DatabasePanel* databasePanel() const { return databasePanel_; }
+    ProgramOptionsPanel* optionsPanel() const { return optionsPanel_; }
+    WaveformPanel* waveformPanel() const { return waveformPanel_; }
+    ClientPanel* clientPanel() const { return clientPanel_; }
+    ControlBox* controlBox() const { return controlBox_; }
+    AdvancedMenu* advancedMenu() const { return advancedMenu_; }
+    LanguagePanel* languagePanel() const { return languagePanel_; }
+    SplashWindow& splash() const { return *splash_; }
+    ChannelIdentifier& channelIdentifier() const { return *identifier_; }
+
+    // ChannelDisplay: what the tick and the channel operations show.
+    void setChannelCaption(int channel, const QString& caption) override;
+    void setChannelColour(int channel, Rgb colour) override;
+    void selectStepRow(int row) override;
+    void setElapsedText(const QString& text) override;
+    void setTimerConflicts(const QString& text) override;
+    void setWriteConflicts(const QString& text) override;
+    void showChannelStatus(int channel, const StatusLook& look) override;
+
+    // CommandEcho: the Advanced menu's last command, shown only while the menu is visible.
+    bool echoVisible() const override;
+    void showEcho(int channelNumber, const QString& commandText) override;
+
+signals:
+    // The operator's events whose actions belong to the channel, start-up and reporting code.
+    void channelButtonClicked(int index);
+    void quitClicked();
+    void addCustomFrequencyClicked();
+    void sendEmailClicked();
+    void rescanPortsClicked();
+    void identifyPortsClicked();
+    void languageChosen(int row);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildTopRow(QWidget* surface);
+    void ConnectPanels();
+    void ShowPanelOnTop(QWidget* panel);
+    void PickLine(int line);
+    void ShowIdentifier();
+    void ResetValues();
+
+    const LanguageTable& language_;
+    Dialogs& dialogs_;
+    ChannelEngine* engine_ = nullptr;
+    SchedulerTimer* timer_ = nullptr;
+    QString workingFolder_;
+
+    FrequencyDatabase database_;
+    BrowserList browserList_;
+    ProgramSelection selection_;
+    ProgramTotal programTotal_;
+
+    QWidget* surface_;
+    QLabel* totalLabel_ = nullptr;
+    DatabasePanel* databasePanel_ = nullptr;
+    ProgramOptionsPanel* optionsPanel_ = nullptr;
+    WaveformPanel* waveformPanel_ = nullptr;
+    ClientPanel* clientPanel_ = nullptr;
+    ControlBox* controlBox_ = nullptr;
+    AdvancedMenu* advancedMenu_ = nullptr;
+    LanguagePanel* languagePanel_ = nullptr;
+    ChannelButtons channelButtons_{};
+    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<ChannelIdentifier> identifier_;
+
+    bool unloading_ = false;
+    bool centred_ = false;
 };
 
 } // namespace halvex

@@ -1,0 +1,90 @@
+#include "ui/AdvancedMenu.h"
+
+#include "ui/EventHooks.h"
+#include "ui/FormBuilder.h"
+#include "ui/WidgetColours.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+const ControlSpec Controls[] = {
+    {Kind::Label, "Label20", 240, 240, 1095, 255, "Channel"},
+    {Kind::Label, "Label22", 240, 480, 735, 255},
+    {Kind::Label, "Label9", 1440, 240, 1935, 255, "Command Sent"},
+    {Kind::Label, "Label23", 1080, 480, 2415, 255},
+    {Kind::Label, "Label39", 240, 1560, 1635, 255, "TimerConflicts"},
+    {Kind::Label, "Label41", 1920, 1560, 735, 255, "0"},
+    {Kind::Label, "Label40", 240, 1920, 1635, 255, "WriteConflicts"},
+    {Kind::Label, "Label42", 1920, 1920, 735, 255, "0"},
+    {Kind::TextBox, "Text5", 1920, 2280, 855, 285},
+    {Kind::Label, "Label30", 2880, 2280, 2415, 255, "DDS Generators"},
+    {Kind::Button, "Command17", 240, 2400, 975, 495, "Reload Database"},
+    {Kind::TextBox, "Text8", 1920, 2640, 855, 285, "8"},
+    {Kind::Label, "Label31", 2880, 2640, 2415, 255, "Refresh Rate (Hz)"},
+    {Kind::List, "List8", 240, 3120, 4575, 1500},
+    {Kind::Label, "Label44", 240, 4680, 4575, 255},
+    {Kind::Label, "Label3", 240, 4920, 4575, 255},
+    {Kind::Button, "Command13", 5400, 840, 735, 615, "Identify Ports"},
+    {Kind::Button, "Command12", 5400, 1560, 735, 615, "Reset Values"},
+    {Kind::Button, "Command14", 5400, 2280, 735, 615, "Rescan Ports"},
+    {Kind::Button, "Command11", 5640, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
+};
+
+} // namespace
+
+AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced Menu"), parent) {
+    setObjectName(QStringLiteral("Frame4"));
+    setFont(MakeFont(Face::CourierNew, 8.25));
+    BuildControls(this, Controls);
+    SetBackground(this, colours::LightCyan);
+    for (const char* value : {"Label22", "Label23", "Label41", "Label42"})
+        SetBackground(Control<QLabel>(this, value), colours::White);
+    SetBaseColour(Control<QListWidget>(this, "List8"), colours::LightCyan);
+    SetButtonColour(Control<QPushButton>(this, "Command11"), colours::LightRed);
+
+    echoChannel_ = Control<QLabel>(this, "Label22");
+    echoCommand_ = Control<QLabel>(this, "Label23");
+    timerConflicts_ = Control<QLabel>(this, "Label41");
+    writeConflicts_ = Control<QLabel>(this, "Label42");
+    count_ = Control<QLabel>(this, "Label3");
+    refreshRate_ = Control<QLineEdit>(this, "Text8");
+    generatorCount_ = Control<QLineEdit>(this, "Text5");
+    reload_ = Control<QPushButton>(this, "Command17");
+    ports_ = Control<QListWidget>(this, "List8");
+
+    OnFocusLost(refreshRate_, [this] { emit refreshRateLeft(); });
+    connect(Control<QPushButton>(this, "Command11"), &QPushButton::clicked, this, &QWidget::hide);
+    connect(Control<QPushButton>(this, "Command12"), &QPushButton::clicked, this,
+            &AdvancedMenu::resetValuesClicked);
+    connect(reload_, &QPushButton::clicked, this, &AdvancedMenu::reloadDatabaseClicked);
+    connect(Control<QPushButton>(this, "Command14"), &QPushButton::clicked, this,
+            &AdvancedMenu::rescanPortsClicked);
+    connect(Control<QPushButton>(this, "Command13"), &QPushButton::clicked, this,
+            &AdvancedMenu::identifyPortsClicked);
+    hide();
+}
+
+void AdvancedMenu::showEcho(int channelNumber, const QString& commandText) {
+    echoChannel_->setText(QString::number(channelNumber));
+    echoCommand_->setText(commandText);
+}
+
+void AdvancedMenu::setTimerConflicts(const QString& text) {
+    timerConflicts_->setText(text);
+}
+
+void AdvancedMenu::setWriteConflicts(const QString& text) {
+    writeConflicts_->setText(text);
+}
+
+void AdvancedMenu::setCountText(const QString& text) {
+    count_->setText(text);
+}
+
+} // namespace halvex

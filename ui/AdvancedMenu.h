@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace halvex {
+
+// The "Advanced Menu" frame (Frame4), hidden until "Advanced" shows it: the last command sent (Label22,
+// Label23), the conflict counters (Label41, Label42) and "Reset Values", the number of generators
+// (Text5), the refresh rate (Text8), "Reload Database" with the entry count (Label3), the generator list
+// (List8, Label44), "Identify Ports", "Rescan Ports" and the close button "X" (Command11).
+class AdvancedMenu : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit AdvancedMenu(QWidget* parent);
+
+    void showEcho(int channelNumber, const QString& commandText);
+    void setTimerConflicts(const QString& text);
+    void setWriteConflicts(const QString& text);
+    // Label3, the number of loaded database entries.
+    void setCountText(const QString& text);
+
+    QLineEdit* refreshRateField() const { return refreshRate_; }
+    QLineEdit* generatorCountField() const { return generatorCount_; }
+    QPushButton* reloadButton() const { return reload_; }
+    QListWidget* portList() const { return ports_; }
+
+signals:
+    // The operator left the refresh rate field.
+    void refreshRateLeft();
+    void resetValuesClicked();
+    void reloadDatabaseClicked();
+    void rescanPortsClicked();
+    void identifyPortsClicked();
+
+private:
+    QLabel* echoChannel_;
+    QLabel* echoCommand_;
+    QLabel* timerConflicts_;
+    QLabel* writeConflicts_;
+    QLabel* count_;
+    QLineEdit* refreshRate_;
+    QLineEdit* generatorCount_;
+    QPushButton* reload_;
+    QListWidget* ports_;
+};
+
+} // namespace halvex

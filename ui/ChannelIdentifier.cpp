@@ -1,0 +1,64 @@
+#include "ui/ChannelIdentifier.h"
+
+#include "ui/FormBuilder.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace halvex {
+
+namespace {
+
+const ControlSpec Controls[] = {
+    {Kind::Label, "Label1", 120, 120, 4335, 255, "These users are loaded on Halvex:"},
+    {Kind::Picture, "Image1", 120, 480, 615, 615},
+    {Kind::List, "List1", 840, 480, 3615, 2895},
+    {Kind::Button, "Command1", 1800, 3480, 1095, 375, "Close"},
+};
+
+} // namespace
+
+QStringList ChannelIdentifierEntries(const ChannelArray& channels) {
+    QStringList entries;
+    for (int i = 0; i < ChannelCount; ++i) {
+        const QString& names = channels[std::size_t(i)].clientNames;
+        if (!names.isEmpty())
+            entries.append(names + QStringLiteral("  [") + QString::number(i + 1) + u']');
+    }
+    return entries;
+}
+
+QStringList SortedIdentifierEntries(QStringList entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return entries;
+}
+
+ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("ChannelIdentifier"));
+    setWindowTitle(QStringLiteral("Channel Identifier"));
+    setWindowIcon(ProgramIcon());
+    setFont(MakeFont(Face::MsSansSerif, 8.25));
+    BuildControls(this, Controls);
+    setFixedSize(Px(4575), Px(3975));
+    Control<QLabel>(this, "Image1")->setPixmap(IdentifierPicture());
+    list_ = Control<QListWidget>(this, "List1");
+    connect(Control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void ChannelIdentifier::ShowFor(const ChannelArray& channels) {
+    list_->clear();
+    list_->addItems(SortedIdentifierEntries(ChannelIdentifierEntries(channels)));
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace halvex

@@ -1,0 +1,101 @@
+#include "ui/ClientPanel.h"
+
+#include "ui/FormBuilder.h"
+#include "ui/WidgetColours.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+constexpr FontSpec ClearButtonFont{Face::MsSansSerif, 12};
+constexpr FontSpec FieldFont{Face::CourierNew, 8.25};
+
+const ControlSpec Controls[] = {
+    {Kind::Button, "Command23", 9840, 0, 255, 255, "-", ClearButtonFont},
+    {Kind::Label, "Label32", 120, 360, 720, 255, "Name(s)"},
+    {Kind::TextBox, "Text7", 840, 360, 3375, 285},
+    {Kind::Button, "Command4", 4200, 360, 255, 255, "-", ClearButtonFont},
+    {Kind::Label, "Label34", 4560, 360, 600, 255, "Email(s)"},
+    {Kind::TextBox, "Text13", 5160, 360, 4455, 255, "", FieldFont},
+    {Kind::Button, "Command24", 9600, 360, 255, 255, "-", ClearButtonFont},
+    {Kind::Label, "Label35", 120, 720, 720, 255, "Notes"},
+    {Kind::NotesBox, "Text6", 840, 720, 4695, 1335, "", FieldFont},
+    {Kind::Button, "Command21", 5520, 720, 255, 255, "-", ClearButtonFont},
+    {Kind::List, "List2", 5880, 720, 3735, 1290, "", FieldFont},
+    {Kind::Button, "Command22", 9600, 720, 255, 255, "-", ClearButtonFont},
+    {Kind::Button, "Command8", 120, 960, 615, 495, "Send Email"},
+    {Kind::Button, "Command19", 240, 2040, 375, 285, "?"},
+};
+
+} // namespace
+
+ClientPanel::ClientPanel(QWidget* parent) : QGroupBox(QStringLiteral("Channel Data"), parent) {
+    setObjectName(QStringLiteral("Frame1"));
+    BuildControls(this, Controls);
+    SetBackground(this, colours::LightGreen);
+
+    names_ = Control<QLineEdit>(this, "Text7");
+    emails_ = Control<QLineEdit>(this, "Text13");
+    notes_ = Control<QPlainTextEdit>(this, "Text6");
+    selection_ = Control<QListWidget>(this, "List2");
+
+    const auto button = [this](const char* name) { return Control<QPushButton>(this, name); };
+    connect(button("Command4"), &QPushButton::clicked, this, [this] {
+        names_->clear();
+        names_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button("Command24"), &QPushButton::clicked, this, [this] {
+        emails_->clear();
+        emails_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button("Command21"), &QPushButton::clicked, this, [this] {
+        notes_->clear();
+        notes_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button("Command22"), &QPushButton::clicked, this, [this] {
+        emit clearSelectionRequested();
+        notes_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button("Command23"), &QPushButton::clicked, this, [this] {
+        emit clearSelectionRequested();
+        names_->clear();
+        notes_->clear();
+        emails_->clear();
+        names_->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button("Command8"), &QPushButton::clicked, this, &ClientPanel::sendEmailRequested);
+    connect(button("Command19"), &QPushButton::clicked, this, &ClientPanel::identifyRequested);
+    connect(selection_, &QListWidget::doubleClicked, this,
+            [this](const QModelIndex& index) { emit removeEntryRequested(index.row()); });
+}
+
+QString ClientPanel::names() const {
+    return names_->text();
+}
+QString ClientPanel::emails() const {
+    return emails_->text();
+}
+QString ClientPanel::notes() const {
+    return notes_->toPlainText();
+}
+void ClientPanel::setNames(const QString& text) {
+    names_->setText(text);
+}
+void ClientPanel::setEmails(const QString& text) {
+    emails_->setText(text);
+}
+void ClientPanel::setNotes(const QString& text) {
+    notes_->setPlainText(text);
+}
+
+void ClientPanel::showSelection(const QStringList& entries) {
+    selection_->clear();
+    selection_->addItems(entries);
+}
+
+} // namespace halvex

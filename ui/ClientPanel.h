@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace halvex {
+
+// The client panel, the "Channel Data" frame (Frame1): the client's names (Text7), e-mail addresses
+// (Text13) and notes (Text6), the selected programs (List2), a "-" button beside each that clears it,
+// one that clears the whole panel, "Send Email" and "?" (who is on which channel).
+class ClientPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit ClientPanel(QWidget* parent);
+
+    QString names() const;
+    QString emails() const;
+    QString notes() const;
+    void setNames(const QString& text);
+    void setEmails(const QString& text);
+    void setNotes(const QString& text);
+
+    // The entries of List2, as the selection holds them.
+    void showSelection(const QStringList& entries);
+
+    QLineEdit* namesField() const { return names_; }
+    QLineEdit* emailsField() const { return emails_; }
+    QPlainTextEdit* notesField() const { return notes_; }
+    QListWidget* selectionList() const { return selection_; }
+
+signals:
+    // Double-click on entry `entry` (from 0) of List2.
+    void removeEntryRequested(int entry);
+    // The selected programs are to be cleared; the panel moves the focus itself afterwards.
+    void clearSelectionRequested();
+    void sendEmailRequested();
+    void identifyRequested();
+
+private:
+    QLineEdit* names_;
+    QLineEdit* emails_;
+    QPlainTextEdit* notes_;
+    QListWidget* selection_;
+};
+
+} // namespace halvex

@@ -1,0 +1,81 @@
+#include "ui/ControlBox.h"
+
+#include "ui/FormBuilder.h"
+#include "ui/WidgetColours.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringListModel>
+
+namespace halvex {
+
+namespace {
+
+const ControlSpec Controls[] = {
+    {Kind::Button, "Start", 120, 360, 735, 375, "Start"},
+    {Kind::Button, "Pause", 120, 840, 735, 375, "Pause"},
+    {Kind::Button, "Hold", 120, 1320, 735, 375, "Hold"},
+    {Kind::Button, "Finish", 120, 1800, 735, 375, "Stop"},
+    {Kind::Button, "Command25", 120, 3840, 855, 495, "Erase Channel"},
+    {Kind::Button, "Command16", 120, 4440, 1215, 495, "Bioresonance Scan"},
+    {Kind::ListView, "List7", 1440, 360, 1935, 4545},
+    {Kind::TextBox, "Text9", 1440, 5040, 1935, 285},
+    {Kind::List, "List9", 3480, 360, 4095, 4515},
+    {Kind::Button, "Command7", 7800, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
+};
+
+const char* const StateButtons[] = {"Start", "Pause", "Hold", "Finish"};
+
+} // namespace
+
+ControlBox::ControlBox(QWidget* parent) : QGroupBox(parent) {
+    setObjectName(QStringLiteral("Frame3"));
+    setFont(MakeFont(Face::CourierNew, 9.75));
+    BuildControls(this, Controls);
+    SetBackground(this, colours::LightCyan);
+
+    steps_ = Control<QListView>(this, "List7");
+    stepModel_ = new QStringListModel(this);
+    steps_->setModel(stepModel_);
+    steps_->setSelectionMode(QAbstractItemView::SingleSelection);
+    elapsed_ = Control<QLineEdit>(this, "Text9");
+    programs_ = Control<QListWidget>(this, "List9");
+    SetBaseColour(programs_, colours::LightCyan);
+    SetButtonColour(Control<QPushButton>(this, "Command7"), colours::Red);
+    // A scan of the client is not part of this version; the button only shows where it will be.
+    Control<QPushButton>(this, "Command16")->setEnabled(false);
+    hide();
+}
+
+void ControlBox::setSteps(const QStringList& steps) {
+    stepModel_->setStringList(steps);
+}
+
+void ControlBox::selectStepRow(int row) {
+    const QModelIndex index = stepModel_->index(row);
+    if (!index.isValid())
+        return;
+    steps_->setCurrentIndex(index);
+    steps_->scrollTo(index);
+}
+
+void ControlBox::setElapsedText(const QString& text) {
+    elapsed_->setText(text);
+}
+
+void ControlBox::paint(const StatusLook& look) {
+    const int bold = int(look.boldButton);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = Control<QPushButton>(this, StateButtons[i]);
+        QFont f = button->font();
+        f.setBold(i == bold);
+        button->setFont(f);
+    }
+    elapsed_->setEnabled(look.elapsedEditable);
+    SetBackground(this, look.colour);
+    SetBaseColour(programs_, look.colour);
+}
+
+} // namespace halvex

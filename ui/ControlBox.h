@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/ChannelDisplay.h"
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QStringListModel;
+
+namespace halvex {
+
+// The control box of the open channel (Frame3), hidden until a channel button opens it: the four state
+// buttons Start, Pause, Hold and Finish ("Stop"), "Erase Channel", the channel's steps (List7), the
+// elapsed seconds of the current step (Text9), the channel's program names (List9) and the close button
+// "X" (Command7). The box shows a channel's status by its colour and by the bold state button.
+class ControlBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit ControlBox(QWidget* parent);
+
+    // The open channel's step lines, one row per step (row r is step r + 1).
+    void setSteps(const QStringList& steps);
+    void selectStepRow(int row);
+    void setElapsedText(const QString& text);
+    // The bold button, whether Text9 may be edited, and the colour of the box and of List9.
+    void paint(const StatusLook& look);
+
+    QListView* stepList() const { return steps_; }
+    QStringListModel* stepModel() const { return stepModel_; }
+    QLineEdit* elapsedField() const { return elapsed_; }
+    QListWidget* programList() const { return programs_; }
+
+private:
+    QListView* steps_;
+    QStringListModel* stepModel_;
+    QLineEdit* elapsed_;
+    QListWidget* programs_;
+};
+
+} // namespace halvex

@@ -1,0 +1,139 @@
+#include "ui/DatabasePanel.h"
+
+#include "ui/BrowserListModel.h"
+#include "ui/FormBuilder.h"
+#include "ui/WidgetColours.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+// On the window. Label17 comes before List1 so that the list's lower edge stays above it where the two
+// touch.
+const ControlSpec WindowControls[] = {
+    {Kind::Label, "Label7", 1680, 120, 735, 255, "Search"},
+    {Kind::TextBox, "Text1", 2400, 120, 2775, 285, "", {Face::Courier, 9.75}},
+    {Kind::Button, "Command2", 5280, 0, 975, 495, "Clear Search"},
+    {Kind::Label, "Label17", 3720, 3360, 11415, 735},
+    {Kind::ListView, "List1", 1680, 600, 13455, 2790, "", {Face::CourierNew, 8.25}},
+    {Kind::Frame, "Frame2", 0, 120, 1575, 3135, "Database"},
+};
+
+// In Frame2, top to bottom. Each box's caption is a label of its own beside it.
+const ControlSpec FrameControls[] = {
+    {Kind::Button, "Command18", 480, 240, 255, 195, "+", {Face::Courier, 12}},
+    {Kind::Button, "Command5", 840, 240, 255, 195, "-", {Face::CourierNew, 14.25}},
+    {Kind::CheckBox, "Check11", 120, 480, 255, 255},
+    {Kind::Label, "Label24", 480, 480, 1000, 255, "Proven"},
+    {Kind::CheckBox, "Check2", 120, 720, 255, 255},
+    {Kind::Label, "Label2", 480, 720, 1000, 255, "Bio"},
+    {Kind::CheckBox, "Check4", 120, 960, 255, 255},
+    {Kind::Label, "Label4", 480, 960, 1000, 255, "VEGA"},
+    {Kind::CheckBox, "Check1", 120, 1200, 255, 255},
+    {Kind::Label, "Label1", 480, 1200, 1000, 255, "CAFL"},
+    {Kind::CheckBox, "Check10", 120, 1440, 255, 255},
+    {Kind::Label, "Label33", 480, 1440, 1000, 255, "Xtra"},
+    {Kind::CheckBox, "Check9", 120, 1680, 255, 255},
+    {Kind::Label, "Label25", 480, 1680, 700, 255, "Custom"},
+    {Kind::Button, "Command20", 1200, 1680, 255, 255, ">"},
+    {Kind::CheckBox, "Check8", 120, 1920, 255, 255},
+    {Kind::Label, "Label21", 480, 1920, 1000, 255, "TALO"},
+    {Kind::CheckBox, "Check7", 120, 2160, 255, 255},
+    {Kind::Label, "Label16", 480, 2160, 1000, 255, "Ostra"},
+    {Kind::CheckBox, "Check5", 120, 2400, 255, 255},
+    {Kind::Label, "Label5", 480, 2400, 1000, 255, "KHZ"},
+    {Kind::CheckBox, "Check3", 120, 2640, 255, 255},
+    {Kind::Label, "Label19", 480, 2640, 1000, 255, "ALT"},
+};
+
+} // namespace
+
+DatabasePanel::DatabasePanel(QWidget* surface) : QObject(surface) {
+    BuildControls(surface, WindowControls);
+    frame_ = Control<QGroupBox>(surface, "Frame2");
+    BuildControls(frame_, FrameControls);
+    SetBackground(frame_, colours::LightGreen);
+
+    search_ = Control<QLineEdit>(surface, "Text1");
+    description_ = Control<QLabel>(surface, "Label17");
+    list_ = Control<QListView>(surface, "List1");
+    SetBaseColour(list_, colours::White);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    model_ = new BrowserListModel(this);
+    list_->setModel(model_);
+
+    // The custom sets are sent for review by a later version; the button stands disabled until then.
+    Control<QPushButton>(frame_, "Command20")->setEnabled(false);
+
+    const auto& table = CategoryBoxTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        QCheckBox* b = Control<QCheckBox>(frame_, table[i].control);
+        b->setChecked(true);
+        boxes_[i] = b;
+        connect(b, &QCheckBox::toggled, this, [this] {
+            if (!settingAll_)
+                emit filterChanged();
+        });
+    }
+
+    connect(Control<QPushButton>(frame_, "Command18"), &QPushButton::clicked, this,
+            [this] { setAllBoxes(true); });
+    connect(Control<QPushButton>(frame_, "Command5"), &QPushButton::clicked, this,
+            [this] { setAllBoxes(false); });
+    connect(search_, &QLineEdit::textChanged, this, &DatabasePanel::filterChanged);
+    connect(Control<QPushButton>(surface, "Command2"), &QPushButton::clicked, this, [this] {
+        search_->clear();
+        search_->setFocus(Qt::OtherFocusReason);
+    });
+
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { emit lineClicked(index.row()); });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    emit lineClicked(current.row());
+            });
+    connect(list_, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit lineDoubleClicked(index.row()); });
+}
+
+CategoryBoxes DatabasePanel::boxes() const {
+    CategoryBoxes b = CategoryBoxes::NoneTicked();
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        b.setTicked(int(i), boxes_[i]->isChecked());
+    return b;
+}
+
+QString DatabasePanel::searchText() const {
+    return search_->text();
+}
+
+void DatabasePanel::setAllBoxes(bool ticked) {
+    bool changed = false;
+    settingAll_ = true;
+    for (QCheckBox* b : boxes_) {
+        changed = changed || b->isChecked() != ticked;
+        b->setChecked(ticked);
+    }
+    settingAll_ = false;
+    if (changed)
+        emit filterChanged();
+}
+
+void DatabasePanel::showLines(QStringList lines) {
+    model_->setLines(std::move(lines));
+}
+
+void DatabasePanel::showDescription(const QString& text) {
+    description_->setText(text);
+}
+
+} // namespace halvex

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/Fonts.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <span>
+
+namespace halvex {
+
+// What kind of widget stands for a control of the forms.
+enum class Kind {
+    Label,        // QLabel: a caption, wrapped at its width, top left
+    TextBox,      // QLineEdit: one line of free text
+    NotesBox,     // QPlainTextEdit: several lines with a vertical scroll bar
+    Button,       // QPushButton
+    CheckBox,     // QCheckBox without text: its caption is a Label beside it
+    OptionButton, // QRadioButton without text, exclusive with its siblings in the same frame
+    List,         // QListWidget: a short list filled line by line
+    ListView,     // QListView: a long list over a model (the database list, a channel's steps)
+    DropDown,     // QComboBox the operator picks from but cannot type into
+    Frame,        // QGroupBox: a panel with its caption
+    Picture,      // QLabel showing a picture, stretched to its size
+};
+
+// One control of a form: its kind, its name (the widget's objectName, which the language files and the
+// settings records look it up by), its place and size in twips inside its frame or window, its built-in
+// caption and its font.
+struct ControlSpec {
+    Kind kind;
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* caption = "";
+    FontSpec font = {};
+};
+
+// Creates the controls on `parent`, in table order (a later control is drawn over an earlier one).
+void BuildControls(QWidget* parent, std::span<const ControlSpec> controls);
+
+// The control of that name anywhere inside `root`. A control the form does not have is a fault in the
+// program itself, so it stops there.
+template <class W> W* Control(const QWidget* root, const char* name) {
+    W* w = root->findChild<W*>(QString::fromLatin1(name));
+    Q_ASSERT_X(w, "Control", name);
+    return w;
+}
+
+} // namespace halvex

@@ -1,0 +1,80 @@
+#include "ui/LanguagePanel.h"
+
+#include "ui/FormBuilder.h"
+#include "ui/WidgetColours.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+
+namespace halvex {
+
+namespace {
+
+struct Row {
+    const char* label;
+    const char* caption;
+};
+
+// The built-in display names; the language list file renames them.
+const std::array<Row, LanguagePanel::Rows> RowTable = {{
+    {"Label6", "English"},
+    {"Label37", "Français"},
+    {"Label38", "Español"},
+    {"Label43", "Dansk"},
+    {"Label45", "Bahasa"},
+    {"Label46", "Nederlands"},
+    {"Label48", "Deutsch"},
+    {"Label51", "Italiano"},
+    {"Label53", "Irish"},
+    {"Label54", "Latin"},
+    {"Label55", "Basa Jawa"},
+    {"Label56", "Norsk"},
+    {"Label57", "Gymraeg"},
+    {"Label58", "Pilipino"},
+}};
+
+const ControlSpec CloseButton[] = {
+    {Kind::Button, "Command26", 1560, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
+};
+
+} // namespace
+
+QString LanguagePanel::OptionName(int row) {
+    return QStringLiteral("Option%1").arg(row + 4);
+}
+
+LanguagePanel::LanguagePanel(QWidget* parent) : QGroupBox(parent) {
+    setObjectName(QStringLiteral("Frame7"));
+    SetBackground(this, colours::LightCyan);
+    // The names only live as long as this loop, so the rows are built one by one.
+    for (int row = 0; row <= Rows; ++row) {
+        const QByteArray option = OptionName(row).toLatin1();
+        const int top = 360 + 240 * row;
+        if (row < Rows) {
+            const ControlSpec controls[] = {
+                {Kind::OptionButton, option.constData(), 120, top, 255, 255},
+                {Kind::Label, RowTable[std::size_t(row)].label, 480, top, 1035, 255,
+                 RowTable[std::size_t(row)].caption},
+            };
+            BuildControls(this, controls);
+            auto* button = Control<QRadioButton>(this, option.constData());
+            connect(button, &QRadioButton::clicked, this, [this, row] { emit languageChosen(row); });
+        } else {
+            const ControlSpec hidden[] = {{Kind::OptionButton, option.constData(), 120, top, 255, 255}};
+            BuildControls(this, hidden);
+            Control<QRadioButton>(this, option.constData())->hide();
+        }
+    }
+    Control<QRadioButton>(this, "Option4")->setChecked(true);
+
+    BuildControls(this, CloseButton);
+    auto* close = Control<QPushButton>(this, "Command26");
+    SetButtonColour(close, colours::LightRed);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+} // namespace halvex

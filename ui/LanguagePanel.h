@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QGroupBox>
+
+namespace halvex {
+
+// The language panel (Frame7), opened by the flag picture at the top of the window: one option button
+// and one label per offered language (Option4 with Label6 "English" to Option17 with Label58
+// "Pilipino"), a never-visible Option18 that only a stored setting selects, and the close button "X"
+// (Command26). Choosing a language leaves the panel open.
+class LanguagePanel : public QGroupBox {
+    Q_OBJECT
+public:
+    static constexpr int Rows = 14;
+
+    explicit LanguagePanel(QWidget* parent);
+
+    // The option button of row `row` (0 for Option4, up to 13 for Option17; 14 is the hidden Option18).
+    static QString OptionName(int row);
+
+signals:
+    // The operator chose the language of row `row` (from 0).
+    void languageChosen(int row);
+};
+
+} // namespace halvex

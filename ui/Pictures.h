@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace halvex {
+
+// The program's pictures, drawn rather than shipped, so they scale and need no image files.
+
+// The window icon: a wave on a round face.
+QIcon ProgramIcon();
+// The small flag at the top of the main window that opens the language panel.
+QPixmap FlagPicture();
+// The picture of the splash window: a generator's wave over its display.
+QPixmap SplashPicture();
+// The picture beside the channel identifier's list: people and channel numbers.
+QPixmap IdentifierPicture();
+
+} // namespace halvex

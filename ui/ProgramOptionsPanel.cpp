@@ -1,0 +1,92 @@
+#include "ui/ProgramOptionsPanel.h"
+
+#include "database/ApplyTable.h"
+#include "ui/FormBuilder.h"
+#include "ui/WidgetColours.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+const ControlSpec Controls[] = {
+    {Kind::Label, "Label52", 120, 360, 2160, 255, "Frequency Multiplier"},
+    {Kind::TextBox, "Text14", 2280, 360, 735, 285, "1"},
+    {Kind::Label, "Label10", 120, 600, 2160, 255, "Repeat every frequency"},
+    {Kind::TextBox, "Text2", 2280, 600, 735, 285, "1"},
+    {Kind::Label, "Label11", 3120, 600, 375, 255, "X"},
+    {Kind::Label, "Label12", 120, 840, 2160, 255, "Repeat each  frequency set"},
+    {Kind::TextBox, "Text3", 2280, 840, 735, 285, "1"},
+    {Kind::Label, "Label13", 3120, 840, 375, 255, "X"},
+    {Kind::Label, "Label14", 120, 1080, 2160, 255, "Repeat complete program"},
+    {Kind::TextBox, "Text4", 2280, 1080, 735, 285, "0"},
+    {Kind::Label, "Label15", 3120, 1080, 375, 255, "X"},
+    {Kind::Label, "Label49", 120, 1320, 2160, 255, "Duty Cycle"},
+    {Kind::TextBox, "Text11", 2280, 1320, 735, 285, "50"},
+    {Kind::Label, "Label50", 3120, 1320, 375, 255, "%"},
+    {Kind::CheckBox, "Check6", 120, 1560, 255, 255},
+    {Kind::Label, "Label47", 360, 1560, 3135, 255, "4 Hz Gate"},
+    {Kind::Label, "Label8", 120, 1920, 480, 255, "Apply"},
+    {Kind::DropDown, "Combo2", 600, 1890, 2895, 315},
+    {Kind::CheckBox, "Check13", 120, 2280, 255, 255},
+    {Kind::Label, "Label36", 360, 2280, 3195, 255, "Skip Concurrent Duplicate Frequencies"},
+    {Kind::Label, "Label29", 120, 2640, 960, 255, "Optimize for"},
+    {Kind::Button, "Command9", 1080, 2640, 735, 255, "Contact"},
+    {Kind::Button, "Command6", 1920, 2640, 735, 255, "Plasma"},
+    {Kind::Button, "Command15", 2760, 2640, 735, 255, "Remote"},
+};
+
+const char* const TextFields[] = {"Text14", "Text2", "Text3", "Text4", "Text11"};
+
+} // namespace
+
+ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("Program Options"), parent) {
+    setObjectName(QStringLiteral("Frame6"));
+    BuildControls(this, Controls);
+    SetBackground(this, colours::LightGreen);
+
+    apply_ = Control<QComboBox>(this, "Combo2");
+    apply_->addItems(ApplyPatternNames());
+    apply_->setCurrentIndex(0);
+    gate_ = Control<QCheckBox>(this, "Check6");
+    skipDuplicates_ = Control<QCheckBox>(this, "Check13");
+    gateLabel_ = Control<QLabel>(this, "Label47");
+
+    for (const char* repeat : {"Text2", "Text3", "Text4"})
+        connect(field(repeat), &QLineEdit::textChanged, this, &ProgramOptionsPanel::repeatsChanged);
+
+    for (Preset preset : {Preset::Contact, Preset::Plasma, Preset::Remote}) {
+        auto* button = findChild<QPushButton*>(PresetButton(preset));
+        Q_ASSERT(button);
+        connect(button, &QPushButton::clicked, this, [this, preset] { emit presetClicked(preset); });
+    }
+}
+
+QLineEdit* ProgramOptionsPanel::field(const char* control) const {
+    return Control<QLineEdit>(this, control);
+}
+
+void ProgramOptionsPanel::readInto(ProgramOptions& options) const {
+    for (const char* name : TextFields)
+        *options.field(QString::fromLatin1(name)) = field(name)->text();
+    options.gate4Hz = gate_->isChecked();
+    options.applyPattern = apply_->currentIndex();
+    options.skipDuplicates = skipDuplicates_->isChecked();
+}
+
+void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
+    gate_->setChecked(options.gate4Hz);
+    skipDuplicates_->setChecked(options.skipDuplicates);
+    for (const char* name : TextFields)
+        field(name)->setText(*options.field(QString::fromLatin1(name)));
+    if (options.applyPattern >= 0 && options.applyPattern < apply_->count())
+        apply_->setCurrentIndex(options.applyPattern);
+}
+
+} // namespace halvex

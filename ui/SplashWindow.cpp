@@ -1,0 +1,72 @@
+#include "ui/SplashWindow.h"
+
+#include "support/ProgramInfo.h"
+#include "ui/FormBuilder.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+#include "ui/WidgetColours.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace halvex {
+
+namespace {
+
+constexpr FontSpec NoticeFont{Face::Arial, 9.75, true};
+
+const ControlSpec Controls[] = {
+    {Kind::Label, "lblProductName", 960, 480, 6255, 1095, "Halvex!", {Face::Arial, 48, true}},
+    {Kind::Label, "Label2", 4920, 1200, 1335, 375, "", {Face::Arial, 18, true}},
+    {Kind::Label, "lblMaker", 2040, 1800, 5295, 615, "Written and maintained by the Halvex developers.",
+     NoticeFont},
+    {Kind::Picture, "Image1", 360, 2520, 2550, 2100},
+    {Kind::Label, "lblThanks", 4560, 3120, 2775, 2295,
+     "Thanks to everyone who tested the program, reported faults and translated its texts.", NoticeFont},
+    {Kind::Label, "Label1", 600, 6240, 6615, 495, "", {Face::Arial, 18, true}},
+};
+
+} // namespace
+
+SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmSplash1"));
+    setWindowIcon(ProgramIcon());
+    SetBackground(this, colours::White);
+    BuildControls(this, Controls);
+    setFixedSize(Px(7650), Px(6915));
+    Control<QLabel>(this, "Image1")->setPixmap(SplashPicture());
+    status_ = Control<QLabel>(this, "Label1");
+    status_->setAlignment(Qt::AlignCenter);
+    status_->setWordWrap(false);
+    version_ = Control<QLabel>(this, "Label2");
+    version_->setWordWrap(false);
+}
+
+void SplashWindow::ShowStatus(const QString& status) {
+    status_->setText(status);
+    version_->setText(QStringLiteral("v") + VersionText());
+    // The label grows with its text, as the version is longer than the place the layout gives it; it
+    // moves left where it would otherwise run past the window's edge.
+    const QRect place = TwipRect(4920, 1200, 1335, 375);
+    version_->adjustSize();
+    const int width = std::max(place.width(), version_->width());
+    const int left = std::min(place.left(), this->width() - Px(240) - width);
+    version_->setGeometry(left, place.top(), width, place.height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+QString SplashWindow::statusText() const {
+    return status_->text();
+}
+
+QString SplashWindow::versionText() const {
+    return version_->text();
+}
+
+} // namespace halvex

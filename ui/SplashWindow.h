@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace halvex {
+
+// The splash window (frmSplash1), shown while the program loads and unloads. It never blocks: the
+// program goes on working while it is up. Whenever it is shown, its version label reads "v" and the
+// version text.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own (its Label1 and Label2 are names the main window uses as well).
+    SplashWindow();
+
+    // Puts `status` into the status label (Label1), the version into Label2, and shows the window centred
+    // on the screen. The caller lets pending events run when it wants the window painted at once.
+    void ShowStatus(const QString& status);
+
+    QString statusText() const;
+    QString versionText() const;
+
+private:
+    QLabel* status_;
+    QLabel* version_;
+};
+
+} // namespace halvex

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/ChannelDisplay.h"
+
+class QPushButton;
+class QWidget;
+
+namespace halvex {
+
+// The colours of the forms, as red, green, blue.
+namespace colours {
+constexpr Rgb LightGreen{192, 255, 192};
+constexpr Rgb LightCyan{192, 255, 255};
+constexpr Rgb LightRed{255, 192, 192};
+constexpr Rgb Red{255, 128, 128};
+constexpr Rgb White{255, 255, 255};
+} // namespace colours
+
+// The background of a frame, window or label.
+void SetBackground(QWidget* widget, Rgb colour);
+// The background of a list or text box, where its lines are drawn.
+void SetBaseColour(QWidget* widget, Rgb colour);
+// The face of a command button. Does nothing when the button already has that colour, so painting a
+// channel on every status change costs nothing while its colour stays.
+void SetButtonColour(QPushButton* button, Rgb colour);
+// The colour a button was last given, or none.
+bool ButtonColour(const QPushButton* button, Rgb* colour);
+
+} // namespace halvex
