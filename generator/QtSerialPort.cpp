@@ -96,6 +96,11 @@ QString SerialDeviceName(const PortMapEntry& entry) {
     // names nothing, so no one writes commands into whatever terminal gets that path next.
     if (!entry.deviceName.isEmpty())
         return DeviceExists(entry.path) ? entry.deviceName : QString();
+#ifdef Q_OS_UNIX
+    // Asking the system for its serial devices takes milliseconds; most of the 127 ports have none.
+    if (!DeviceExists(entry.path))
+        return {};
+#endif
     const QSerialPortInfo info = FindPortInfo(entry.path);
     if (info.isNull())
         return {};
