@@ -25,12 +25,17 @@ if [ -d share/halvex/Languages ] && [ ! -d "$workdir/Languages" ]; then
     cp -r share/halvex/Languages "$workdir/Languages"
 fi
 
+# A bank that was killed cannot take its lines back out of SerialPorts.txt; drop them before starting.
+map=$(find "$workdir" -maxdepth 1 -iname serialports.txt | head -n 1)
+[ -n "$map" ] && sed -i '/(simulated)/d' "$map"
+
 "$bin/bin/halvex-gensim" --dir "$workdir" --ports 1-8 --log "$workdir/gensim.log" &
 bank=$!
 trap 'kill "$bank" 2>/dev/null; wait "$bank" 2>/dev/null || true' EXIT
 # The bank writes SerialPorts.txt once its terminals are open.
 for _ in $(seq 50); do
-    [ -f "$workdir/SerialPorts.txt" ] && grep -q simulated "$workdir/SerialPorts.txt" && break
+    grep -qs simulated "$workdir/SerialPorts.txt" && break
+    kill -0 "$bank" 2>/dev/null || { echo "the simulated generator bank did not start" >&2; exit 1; }
     sleep 0.1
 done
 
