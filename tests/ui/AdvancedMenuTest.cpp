@@ -1,0 +1,82 @@
+#include "WindowFixture.h"
+
+#include "generator/FakeSerialPort.h"
+
+namespace halvex::test {
+namespace {
+
+using AdvancedMenuTest = WindowFixture;
+
+TEST_F(AdvancedMenuTest, AdvancedShowsTheMenuAndItsCloseButtonHidesIt) {
+    EXPECT_FALSE(find("Frame4")->isVisible());
+    Click("Command10");
+    EXPECT_TRUE(find("Frame4")->isVisible());
+    Click("Command11");
+    EXPECT_FALSE(find("Frame4")->isVisible());
+}
+
+TEST_F(AdvancedMenuTest, LeavingTheRefreshRateSetsTheTimerAndTheGateLabel) {
+    Click("Command10");
+    struct Case {
+        const char* typed;
+        const char* left;
+        int intervalMs;
+        float tickSeconds;
+        const char* gateLabel;
+    };
+    const Case cases[] = {
+        {"8.5", "8.5", 118, 0.118f, "4.25 Hz Gate."}, {"100", "66", 15, 0.015f, "33 Hz Gate."},
+        {"3", "3", 333, 0.333f, "1.5 Hz Gate."},      {"fast", "1", 1000, 1.0f, ".5 Hz Gate."},
+        {"8", "8", 125, 0.125f, "4 Hz Gate."},
+    };
+    for (const Case& c : cases) {
+        const int before = timer.intervalMs();
+        TypeInto("Text8", QString::fromLatin1(c.typed));
+        EXPECT_EQ(timer.intervalMs(), before) << "typing alone changes nothing";
+        Leave("Text8");
+        EXPECT_EQ(find<QLineEdit>("Text8")->text(), c.left) << c.typed;
+        EXPECT_EQ(timer.intervalMs(), c.intervalMs) << c.typed;
+        EXPECT_FLOAT_EQ(engine.values.tickSeconds, c.tickSeconds) << c.typed;
+        EXPECT_EQ(text("Label47"), c.gateLabel) << c.typed;
+    }
+}
+
+TEST_F(AdvancedMenuTest, EchoLabelsFollowCommandsOnlyWhileTheMenuIsVisible) {
+    auto port = std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port"));
+    bank.setPort(2, std::move(port));
+
+    engine.SendGeneratorCommand(2, u"bf", 1000);
+    EXPECT_EQ(text("Label22"), "");
+    EXPECT_EQ(text("Label23"), "");
+
+    Click("Command10");
+    engine.SendGeneratorCommand(2, u"bf", 1000);
+    EXPECT_EQ(text("Label22"), "3");
+    EXPECT_EQ(text("Label23"), "bf000100000");
+
+    Click("Command11");
+    engine.SendGeneratorCommand(2, u"bw", 2);
+    EXPECT_EQ(text("Label23"), "bf000100000") << "a hidden menu keeps what it showed";
+}
+
+TEST_F(AdvancedMenuTest, ResetValuesClearsBothConflictCounters) {
+    engine.values.WriteInProgress = true;
+    engine.Tick();
+    engine.values.WriteInProgress = false;
+    engine.values.TickInProgress = true;
+    engine.Tick();
+    engine.Tick();
+    engine.values.TickInProgress = false;
+    EXPECT_EQ(text("Label42"), "1");
+    EXPECT_EQ(text("Label41"), "2");
+
+    Click("Command10");
+    Click("Command12");
+    EXPECT_EQ(text("Label41"), "0");
+    EXPECT_EQ(text("Label42"), "0");
+    EXPECT_EQ(engine.values.TimerConflicts, 0);
+    EXPECT_EQ(engine.values.WriteConflicts, 0);
+}
+
+} // namespace
+} // namespace halvex::test

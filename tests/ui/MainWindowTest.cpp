@@ -1,0 +1,158 @@
+#include "WindowFixture.h"
+
+#include "support/ProgramInfo.h"
+#include "ui/ChannelIdentifier.h"
+#include "ui/ControlTexts.h"
+#include "ui/SplashWindow.h"
+#include "ui/Twips.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QSet>
+
+namespace halvex::test {
+namespace {
+
+using MainWindowTest = WindowFixture;
+
+// The controls a channel's open control box locks, as the operator's manual lists them.
+const char* const Locked[] = {
+    "Frame2",    "Check1",    "Check2",    "Check3",    "Check4",   "Check5",    "Check7",    "Check8",
+    "Check9",    "Check10",   "Check11",   "Label1",    "Label2",   "Label4",    "Label5",    "Label16",
+    "Label19",   "Label21",   "Label24",   "Label25",   "Label33",  "Command5",  "Command18", "Text1",
+    "Label7",    "Command2",  "List1",     "Label17",   "Command1", "Frame6",    "Text2",     "Text3",
+    "Text4",     "Text11",    "Text14",    "Combo2",    "Check6",   "Check13",   "Label8",    "Label10",
+    "Label11",   "Label12",   "Label13",   "Label14",   "Label15",  "Label29",   "Label36",   "Label47",
+    "Label49",   "Label50",   "Label52",   "Command6",  "Command9", "Command15", "Frame5",    "Option1",
+    "Option2",   "Option3",   "Label26",   "Label27",   "Label28",  "Frame1",    "Text6",     "Text7",
+    "Text13",    "List2",     "Label32",   "Label34",   "Label35",  "Command4",  "Command8",  "Command19",
+    "Command21", "Command22", "Command23", "Command24", "Command3", "Command14", "Label3",
+};
+
+// What stays usable beside an open control box: "Advanced", the rest of the Advanced menu, the control
+// box itself and the language panel.
+const char* const NeverLocked[] = {
+    "Command10", "Text8",    "Text5",     "Command13", "Command12", "Command17", "Command11", "List8",
+    "Label41",   "Label22",  "Start",     "Pause",     "Hold",      "Finish",    "List7",     "Text9",
+    "List9",     "Command7", "Command25", "Option4",   "Option17",  "Command26",
+};
+
+TEST_F(MainWindowTest, SetMainControlsEnabledSwitchesExactlyTheLockedGroups) {
+    window.SetMainControlsEnabled(false);
+    for (const char* name : Locked)
+        EXPECT_FALSE(find(name)->isEnabled()) << name;
+    for (const char* name : NeverLocked)
+        EXPECT_TRUE(find(name)->isEnabled()) << name;
+    for (int i = 0; i < ChannelCount; ++i)
+        EXPECT_TRUE(window.channelButton(i)->isEnabled()) << "channel " << i + 1;
+
+    window.SetMainControlsEnabled(true);
+    for (const char* name : Locked)
+        EXPECT_TRUE(find(name)->isEnabled()) << name;
+    EXPECT_FALSE(find("Command20")->isEnabled()) << "the upload button stays disabled";
+    EXPECT_FALSE(find("Command16")->isEnabled()) << "the scan button stays disabled";
+}
+
+TEST_F(MainWindowTest, ChannelButtonsStandInTheirGrid) {
+    struct Case {
+        int channel; // as the operator numbers it
+        int left;    // twips
+        int top;
+    };
+    const Case cases[] = {
+        {1, 120, 6480},
+        {2, 600, 6480},
+        {31, 14520, 6480},
+        {32, 120, 6960},
+        {62, 14520, 6960},
+        {63, 120, 7440},
+        {94, 120, 7920},
+        {124, 14520, 7920},
+        // The short row above the right end of the first row, not after channel 124.
+        {125, 13560, 6000},
+        {126, 14040, 6000},
+        {127, 14520, 6000},
+    };
+    for (const Case& c : cases) {
+        QPushButton* b = window.channelButton(c.channel - 1);
+        EXPECT_EQ(b->geometry(), TwipRect(c.left, c.top, 495, 495)) << "channel " << c.channel;
+        EXPECT_EQ(b->property("index").toInt(), c.channel - 1);
+        EXPECT_EQ(b->objectName(), "Channel");
+        EXPECT_EQ(b->text(), QString::number(c.channel) + "\n0%");
+    }
+    EXPECT_EQ(window.channelButton(124)->x(), window.channelButton(28)->x());
+    EXPECT_EQ(window.channelButton(126)->x(), window.channelButton(30)->x());
+
+    for (int i = 0; i < ChannelCount; ++i)
+        EXPECT_TRUE(window.channelButton(i)->isHidden())
+            << "no generator has been found for channel " << i + 1;
+}
+
+TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
+    // Language files and settings records name controls; a name that stood twice would set the wrong one.
+    QSet<QString> seen;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(u"qt_") || name == u"Channel")
+            continue;
+        EXPECT_FALSE(seen.contains(name)) << name.toStdString() << " names two controls";
+        seen.insert(name);
+    }
+    for (const BuiltInText& t : MainWindowToolTips()) {
+        const QString control = QString::fromLatin1(t.control);
+        EXPECT_TRUE(control == u"Channel(A)" || seen.contains(control))
+            << "tooltip for no control: " << t.control;
+    }
+    EXPECT_EQ(window.channelButton(64)->toolTip(), "Click here to control this channel");
+
+    EXPECT_TRUE(QFontInfo(find("List1")->font()).fixedPitch()) << "the list's columns must line up";
+    EXPECT_TRUE(QFontInfo(window.channelButton(0)->font()).fixedPitch());
+
+    auto* apply = find<QComboBox>("Combo2");
+    EXPECT_FALSE(apply->isEditable());
+    EXPECT_EQ(apply->count(), 28);
+    EXPECT_EQ(apply->currentText(), "Frequencies Directly");
+
+    EXPECT_EQ(window.windowTitle(), "Halvex v1.24a 19200 baud" + AboutText());
+    for (const char* hidden : {"Frame3", "Frame4", "Frame7"})
+        EXPECT_TRUE(find(hidden)->isHidden()) << hidden;
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowIsRefusedWithAMessage) {
+    dialogs.expectTell("Please use the 'Quit' button to exit.", "Error");
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(dialogs.done());
+
+    window.UnloadWindow();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, FlagOpensTheLanguagePanelAndItsButtonClosesIt) {
+    Click("Image1");
+    EXPECT_TRUE(find("Frame7")->isVisible());
+    bool chosen = false;
+    QObject::connect(&window, &MainWindow::languageChosen, [&](int row) { chosen = row == 2; });
+    Click("Option6");
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(find("Frame7")->isVisible()) << "choosing a language leaves the panel open";
+    Click("Command26");
+    EXPECT_FALSE(find("Frame7")->isVisible());
+}
+
+TEST_F(MainWindowTest, SplashShowsItsStatusAndVersionWithoutBlocking) {
+    SplashWindow& splash = window.splash();
+    EXPECT_FALSE(splash.isVisible());
+    splash.ShowStatus(QStringLiteral("Please wait for Halvex to load ..."));
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.statusText(), "Please wait for Halvex to load ...");
+    EXPECT_EQ(splash.versionText(), "v1.24a 19200 baud");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QRect version = splash.findChild<QWidget*>(QStringLiteral("Label2"))->geometry();
+    EXPECT_TRUE(splash.rect().contains(version)) << "the version stays inside the window";
+    splash.hide();
+}
+
+} // namespace
+} // namespace halvex::test
