@@ -4,6 +4,7 @@
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,6 +57,11 @@ ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
 void ChannelIdentifier::ShowFor(const ChannelArray& channels) {
     list_->clear();
     list_->addItems(SortedIdentifierEntries(ChannelIdentifierEntries(channels)));
+    if (!placed_) {
+        placed_ = true;
+        if (QWidget* main = QApplication::activeWindow())
+            move(main->geometry().center() - rect().center());
+    }
     show();
     raise();
     activateWindow();

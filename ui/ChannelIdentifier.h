@@ -33,6 +33,7 @@ public:
 
 private:
     QListWidget* list_;
+    bool placed_ = false; // centred over the main window the first time, where the operator left it after
 };
 
 } // namespace halvex

@@ -13,13 +13,17 @@ namespace halvex {
 
 namespace {
 
+// The frame's face is for its caption (the channel number) and its lists; the buttons keep the window's
+// face, in which their captions fit them.
+constexpr FontSpec ButtonFont{Face::MsSansSerif, 8.25};
+
 const ControlSpec Controls[] = {
-    {Kind::Button, "Start", 120, 360, 735, 375, "Start"},
-    {Kind::Button, "Pause", 120, 840, 735, 375, "Pause"},
-    {Kind::Button, "Hold", 120, 1320, 735, 375, "Hold"},
-    {Kind::Button, "Finish", 120, 1800, 735, 375, "Stop"},
-    {Kind::Button, "Command25", 120, 3840, 855, 495, "Erase Channel"},
-    {Kind::Button, "Command16", 120, 4440, 1215, 495, "Bioresonance Scan"},
+    {Kind::Button, "Start", 120, 360, 735, 375, "Start", ButtonFont},
+    {Kind::Button, "Pause", 120, 840, 735, 375, "Pause", ButtonFont},
+    {Kind::Button, "Hold", 120, 1320, 735, 375, "Hold", ButtonFont},
+    {Kind::Button, "Finish", 120, 1800, 735, 375, "Stop", ButtonFont},
+    {Kind::Button, "Command25", 120, 3840, 855, 495, "Erase Channel", ButtonFont},
+    {Kind::Button, "Command16", 120, 4440, 1215, 495, "Bioresonance Scan", ButtonFont},
     {Kind::ListView, "List7", 1440, 360, 1935, 4545},
     {Kind::TextBox, "Text9", 1440, 5040, 1935, 285},
     {Kind::List, "List9", 3480, 360, 4095, 4515},

@@ -6,6 +6,7 @@
 #include "ui/Twips.h"
 #include "ui/WidgetColours.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -21,7 +22,7 @@ constexpr FontSpec NoticeFont{Face::Arial, 9.75, true};
 const ControlSpec Controls[] = {
     {Kind::Label, "lblProductName", 960, 480, 6255, 1095, "Halvex!", {Face::Arial, 48, true}},
     {Kind::Label, "Label2", 4920, 1200, 1335, 375, "", {Face::Arial, 18, true}},
-    {Kind::Label, "lblMaker", 2040, 1800, 5295, 615, "Written and maintained by the Halvex developers.",
+    {Kind::Label, "lblMaker", 2040, 2040, 5295, 435, "Written and maintained by the Halvex developers.",
      NoticeFont},
     {Kind::Picture, "Image1", 360, 2520, 2550, 2100},
     {Kind::Label, "lblThanks", 4560, 3120, 2775, 2295,
@@ -35,8 +36,12 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
     setObjectName(QStringLiteral("frmSplash1"));
     setWindowIcon(ProgramIcon());
     SetBackground(this, colours::White);
-    BuildControls(this, Controls);
     setFixedSize(Px(7650), Px(6915));
+    // The fixed dialog border, drawn under the window's contents.
+    auto* border = new QFrame(this);
+    border->setFrameShape(QFrame::Box);
+    border->setGeometry(rect());
+    BuildControls(this, Controls);
     Control<QLabel>(this, "Image1")->setPixmap(SplashPicture());
     status_ = Control<QLabel>(this, "Label1");
     status_->setAlignment(Qt::AlignCenter);
@@ -48,13 +53,13 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
 void SplashWindow::ShowStatus(const QString& status) {
     status_->setText(status);
     version_->setText(QStringLiteral("v") + VersionText());
-    // The label grows with its text, as the version is longer than the place the layout gives it; it
-    // moves left where it would otherwise run past the window's edge.
-    const QRect place = TwipRect(4920, 1200, 1335, 375);
+    // The version is longer than the place the layout gives it. It grows to its text and stands right
+    // under the product name, ending at the window's right margin, where it covers neither the name nor
+    // the notice below.
     version_->adjustSize();
-    const int width = std::max(place.width(), version_->width());
-    const int left = std::min(place.left(), this->width() - Px(240) - width);
-    version_->setGeometry(left, place.top(), width, place.height());
+    const int width = std::max(Px(1335), version_->width());
+    version_->setGeometry(this->width() - Px(240) - width, Px(1560), width, Px(375));
+    version_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
