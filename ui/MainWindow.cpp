@@ -291,6 +291,8 @@ void MainWindow::Reassemble() {
     if (programTotal_.cut)
         total += QStringLiteral("  (") + programTotal_.cutNotice + u')';
     totalLabel_->setText(total);
+    // A huge step count can make the notice longer than the label; the tooltip always holds all of it.
+    totalLabel_->setToolTip(programTotal_.cut ? total : QString());
 }
 
 void MainWindow::ClearSelectedPrograms() {

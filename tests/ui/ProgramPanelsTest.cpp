@@ -32,6 +32,10 @@ TEST_F(ProgramPanelsTest, DoubleClicksPickAndRemoveSetsAndTheTotalFollows) {
     // Every keystroke in a repeat field assembles the program again.
     TypeInto("Text2", "3");
     EXPECT_EQ(text("Label18"), "Total Run Time 36 minutes");
+    // More steps than a channel runs: the total is that of the steps that will run, and says so.
+    TypeInto("Text2", "20000");
+    EXPECT_EQ(window.selection().List5.size(), 50000);
+    EXPECT_EQ(text("Label18"), "Total Run Time 150000 minutes  (50000 / 80000)");
     TypeInto("Text4", "-1");
     EXPECT_EQ(window.selection().List5, QStringList{}) << "a negative program count emits nothing";
     EXPECT_EQ(text("Label18"), "Total Run Time 0 minutes");
