@@ -1,0 +1,7 @@
+#include "i18n/LanguageLog.h"
+
+namespace halvex {
+
+Q_LOGGING_CATEGORY(lcI18n, "halvex.i18n", QtInfoMsg)
+
+} // namespace halvex

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace halvex {
+
+Q_DECLARE_LOGGING_CATEGORY(lcI18n)
+
+} // namespace halvex
