@@ -1,5 +1,6 @@
 #include "ui/ChannelIdentifier.h"
 
+#include "ui/ControlTexts.h"
 #include "ui/FormBuilder.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
@@ -49,6 +50,7 @@ ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
     setFont(MakeFont(Face::MsSansSerif, 8.25));
     BuildControls(this, Controls);
     setFixedSize(Px(4575), Px(3975));
+    ApplyBuiltInTexts(this, TextWindow::ChannelIdentifier);
     Control<QLabel>(this, "Image1")->setPixmap(IdentifierPicture());
     list_ = Control<QListWidget>(this, "List1");
     connect(Control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &QWidget::hide);

@@ -1,33 +1,25 @@
 #pragma once
 
-#include <QString>
+#include "i18n/ControlKeys.h"
 
-#include <span>
+#include <QString>
 
 class QWidget;
 
 namespace halvex {
 
-// The two properties a language file sets on a control.
-enum class ControlProperty { Caption, ToolTipText };
-
 // Sets the caption or tooltip of the control named `control` inside `root`, or of `root` itself when it
-// carries that name (a window's caption). "Channel(A)" names every channel button at once. A caption goes
-// where the control shows it: a label's or button's text, a frame's title, a window's title. Returns false
-// when `root` holds no such control.
-bool SetControlText(QWidget* root, const QString& control, ControlProperty property, const QString& text);
+// carries that name. A caption goes where the control shows it: a label's or button's text, a frame's
+// title, a window's title. Returns false when `root` holds no such control.
+bool SetControlText(QWidget* root, const QString& control, TextProperty property, const QString& text);
 
-// A built-in text of a control: what it shows until a language file sets it.
-struct BuiltInText {
-    const char* control;
-    const char* text;
-};
+// Applies the text of a control key to `window`, the window the key belongs to: one control, the
+// window's own title, or the tooltip of every channel button. This is how a language file's texts reach
+// the controls.
+void ApplyControlText(QWidget* window, const ControlKey& key, const QString& text);
 
-// The built-in tooltips of the main window's controls; a control that is not listed has none. The
-// captions are built with the controls themselves.
-std::span<const BuiltInText> MainWindowToolTips();
-
-// Gives every control of the main window its built-in tooltip.
-void ApplyBuiltInToolTips(QWidget* mainWindow);
+// Gives every control of `window` the built-in text of each of its keys: what it shows until a language
+// file sets another.
+void ApplyBuiltInTexts(QWidget* window, TextWindow which);
 
 } // namespace halvex

@@ -170,7 +170,7 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     languagePanel_->setGeometry(TwipRect(11640, 840, 2055, 4575));
     channelButtons_ = BuildChannelButtons(surface_);
 
-    ApplyBuiltInToolTips(this);
+    ApplyBuiltInTexts(this, TextWindow::Main);
     ConnectPanels();
     Reassemble();
 

@@ -99,12 +99,15 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
         EXPECT_FALSE(seen.contains(name)) << name.toStdString() << " names two controls";
         seen.insert(name);
     }
-    for (const BuiltInText& t : MainWindowToolTips()) {
-        const QString control = QString::fromLatin1(t.control);
-        EXPECT_TRUE(control == u"Channel(A)" || seen.contains(control))
-            << "tooltip for no control: " << t.control;
+    // Every text a language file can set on this window has its control here.
+    for (const ControlKey& key : ControlKeys()) {
+        if (key.window == TextWindow::Main && key.target == TextTarget::Control) {
+            EXPECT_TRUE(seen.contains(QString::fromLatin1(key.control))) << key.key << " names no control";
+        }
     }
     EXPECT_EQ(window.channelButton(64)->toolTip(), "Click here to control this channel");
+    EXPECT_EQ(find("Text14")->toolTip(),
+              "The programed frequencies will be multiplied by this value. Dafault value is 1.");
 
     EXPECT_TRUE(QFontInfo(find("List1")->font()).fixedPitch()) << "the list's columns must line up";
     EXPECT_TRUE(QFontInfo(window.channelButton(0)->font()).fixedPitch());
