@@ -332,7 +332,7 @@ const ControlKey* FindControlKey(QStringView key) {
 
 QString BuiltInText(QStringView key) {
     const ControlKey* k = FindControlKey(key);
-    return k ? QString::fromLatin1(k->builtInText) : QString();
+    return k ? QString::fromUtf8(k->builtInText) : QString();
 }
 
 } // namespace halvex

@@ -33,7 +33,7 @@ struct ControlKey {
     TextTarget target;
     const char* control; // objectName inside `window`; empty for TextTarget::Window
     TextProperty property;
-    const char* builtInText;
+    const char* builtInText; // UTF-8
 };
 
 // All control keys, in the order the language loader applies them.

@@ -156,7 +156,7 @@ TEST(ShippedLanguages, EnglishHoldsTheProgramsOwnTexts) {
     // Loading English after another language puts every control back to its built-in text.
     ASSERT_EQ(texts.controlTexts.size(), qsizetype(ControlKeys().size()));
     for (const ControlText& t : texts.controlTexts)
-        EXPECT_EQ(t.text, QString::fromLatin1(t.key->builtInText)) << t.key->key;
+        EXPECT_EQ(t.text, QString::fromUtf8(t.key->builtInText)) << t.key->key;
 }
 
 } // namespace
