@@ -1,31 +1,41 @@
-#include "database/ApplyTable.h"
-#include "engine/ChannelEngine.h"
-#include "engine/SchedulerTimer.h"
-#include "generator/GeneratorCommand.h"
-#include "i18n/LanguageTable.h"
-#include "ui/MainWindow.h"
+#include "generator/QtSerialPort.h"
+#include "reporting/EmailReport.h"
+#include "reporting/SendmailService.h"
+#include "support/Clock.h"
 #include "ui/MessageBoxDialogs.h"
+#include "ui/Platform.h"
+#include "ui/Session.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Halvex"));
+    // The program ends through Quit (or when start-up says so), not when its last window closes.
+    app.setQuitOnLastWindowClosed(false);
 
-    halvex::LanguageTable language;
+    const QString workingDirectory = QDir::currentPath();
     halvex::MessageBoxDialogs dialogs;
-    halvex::ApplyTable applyTable;
-    halvex::BuildApplyTable(applyTable);
-    halvex::GeneratorBank bank;
-    halvex::ChannelEngine engine(bank, applyTable);
-    halvex::SchedulerTimer timer(engine);
+    halvex::SystemClock clock;
+    halvex::SendmailService mail;
+    halvex::LockFileInstanceGuard instanceGuard;
+    halvex::DetachedLauncher launcher;
+    halvex::Session session(workingDirectory, {dialogs, mail, clock, instanceGuard, launcher,
+                                               [] { return std::make_unique<halvex::QtSerialPort>(); },
+                                               [] { QCoreApplication::processEvents(); }});
+    dialogs.setParent(&session.window());
+    // A message that could not be delivered is logged and shown without stopping the operator.
+    mail.setFailureHandler([&](const QString& to, const QString& why) {
+        halvex::LogEmailFailure(workingDirectory, to, why, clock);
+        halvex::ShowNotice(&session.window(), QStringLiteral("E-mail not sent"),
+                           QStringLiteral("The report to %1 could not be sent: %2").arg(to, why));
+    });
+    QObject::connect(
+        &session, &halvex::Session::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
-    halvex::MainWindow window(language, dialogs);
-    dialogs.setParent(&window);
-    window.setEngine(&engine);
-    window.setSchedulerTimer(&timer);
-    window.ReloadDatabase();
-    // Until the full shutdown is in place, "Quit" closes the window at once.
-    QObject::connect(&window, &halvex::MainWindow::quitClicked, &window, &halvex::MainWindow::UnloadWindow);
-    window.show();
+    if (!session.Start())
+        return 0;
+    session.window().show();
     return app.exec();
 }

@@ -67,6 +67,9 @@ public:
     // Empties the selection and reassembles (a total of 0).
     void ClearSelectedPrograms();
     const ProgramSelection& selection() const { return selection_; }
+    // The lists themselves, for the channel files that fill them record by record. Reassemble() shows
+    // the result.
+    ProgramSelection& editSelection() { return selection_; }
     const ProgramTotal& programTotal() const { return programTotal_; }
 
     // The state of the option controls of the Program Options and Waveform panels, and the reverse.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace halvex {
+
+// Refuses a second running copy of the program.
+class InstanceGuard {
+public:
+    virtual ~InstanceGuard() = default;
+    // True when this is the only running copy (and it now holds the guard).
+    virtual bool acquire() = 0;
+};
+
+// A lock file in the user's runtime folder (or the temporary folder). A copy that crashed leaves a lock
+// whose process is gone; the next start takes it over instead of being refused.
+class LockFileInstanceGuard : public InstanceGuard {
+public:
+    LockFileInstanceGuard();
+    explicit LockFileInstanceGuard(const QString& path);
+    bool acquire() override;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// Starts another program without waiting for it.
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    // False, with the reason, when the program is not there or could not be started.
+    virtual bool startDetached(const QString& program, QString* why) = 0;
+};
+
+class DetachedLauncher : public ProgramLauncher {
+public:
+    bool startDetached(const QString& program, QString* why) override;
+};
+
+// A message that tells the operator something without stopping their work: it stays up until they
+// close it, and the program goes on meanwhile.
+void ShowNotice(QWidget* parent, const QString& title, const QString& text);
+
+} // namespace halvex

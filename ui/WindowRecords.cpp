@@ -1,0 +1,211 @@
+#include "ui/WindowRecords.h"
+
+#include "support/ProgramInfo.h"
+#include "support/TextFile.h"
+#include "ui/ClientPanel.h"
+#include "ui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace halvex {
+
+namespace {
+
+template <class W> W* Named(const MainWindow& window, const QString& name) {
+    return window.findChild<W*>(name);
+}
+
+QString TextOf(const MainWindow& window, const char* name) {
+    if (auto* field = Named<QLineEdit>(window, QString::fromLatin1(name)))
+        return field->text();
+    return {};
+}
+
+QString CaptionOf(const MainWindow& window, const char* name) {
+    if (auto* label = Named<QLabel>(window, QString::fromLatin1(name)))
+        return label->text();
+    return {};
+}
+
+int StateOf(const MainWindow& window, const QString& name) {
+    if (auto* box = Named<QCheckBox>(window, name))
+        return int(box->checkState()) == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
+    return 0;
+}
+
+bool Selected(const MainWindow& window, const QString& name) {
+    auto* option = Named<QRadioButton>(window, name);
+    return option && option->isChecked();
+}
+
+QStringList* ListNamed(ProgramSelection& selection, QStringView name) {
+    if (name == u"List2")
+        return &selection.List2;
+    if (name == u"List3")
+        return &selection.List3;
+    if (name == u"List4")
+        return &selection.List4;
+    if (name == u"List5")
+        return &selection.List5;
+    return nullptr;
+}
+
+} // namespace
+
+bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
+    using Action = ControlSetting::Action;
+    if (s.action == Action::Append) {
+        QStringList* list = ListNamed(window.editSelection(), s.control);
+        if (!list)
+            return false;
+        list->append(s.text);
+        if (s.control == u"List2")
+            window.clientPanel()->showSelection(window.selection().List2);
+        return true;
+    }
+    QWidget* control = window.findChild<QWidget*>(s.control);
+    if (!control)
+        return false;
+    switch (s.action) {
+    case Action::SetText:
+        if (auto* field = qobject_cast<QLineEdit*>(control)) {
+            field->setText(s.text);
+            return true;
+        }
+        if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+            QString text = s.text;
+            notes->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            return true;
+        }
+        return false;
+    case Action::SetState:
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            if (s.number == 2)
+                box->setTristate(true);
+            box->setCheckState(s.number == 2 ? Qt::PartiallyChecked
+                                             : (s.number == 1 ? Qt::Checked : Qt::Unchecked));
+            return true;
+        }
+        return false;
+    case Action::Select:
+        if (auto* option = qobject_cast<QRadioButton*>(control)) {
+            option->setChecked(true);
+            return true;
+        }
+        return false;
+    case Action::Clear:
+        if (auto* option = qobject_cast<QRadioButton*>(control)) {
+            // An exclusive button cannot be cleared on its own; step out of the group for a moment.
+            const bool exclusive = option->autoExclusive();
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(exclusive);
+            return true;
+        }
+        return false;
+    case Action::SelectIndex:
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            if (s.number < 0 || s.number >= list->count())
+                return false;
+            list->setCurrentIndex(s.number);
+            return true;
+        }
+        return false;
+    case Action::Append:
+        break;
+    }
+    return false;
+}
+
+QString NotesText(const MainWindow& window) {
+    QString text = window.clientPanel()->notes();
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+Configuration ConfigurationFromWindow(const MainWindow& window, const QString& workingFolder) {
+    Configuration c;
+    c.versionNumber = VersionText();
+    const QFileInfo catalogue(FindFileNoCase(workingFolder, QStringLiteral("Frequencies.csv")));
+    if (catalogue.exists())
+        c.fileDateTime = QLocale::system().toString(catalogue.lastModified(), QLocale::ShortFormat);
+    for (int i = 0; i < 11; ++i)
+        c.checks[std::size_t(i)] = StateOf(window, QStringLiteral("Check%1").arg(i + 1));
+    c.check13 = StateOf(window, QStringLiteral("Check13"));
+    for (int i = 0; i < 18; ++i)
+        c.options[std::size_t(i)] = Selected(window, QStringLiteral("Option%1").arg(i + 1));
+    c.text2 = TextOf(window, "Text2");
+    c.text3 = TextOf(window, "Text3");
+    c.text4 = TextOf(window, "Text4");
+    c.text5 = TextOf(window, "Text5");
+    c.text8 = TextOf(window, "Text8");
+    c.text11 = TextOf(window, "Text11");
+    c.text14 = TextOf(window, "Text14");
+    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
+        c.combo2 = apply->currentIndex();
+    return c;
+}
+
+ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
+    ChannelOptions o;
+    o.text2 = TextOf(window, "Text2");
+    o.text3 = TextOf(window, "Text3");
+    o.text4 = TextOf(window, "Text4");
+    o.text6 = NotesText(window);
+    o.text7 = window.clientPanel()->names();
+    o.text11 = TextOf(window, "Text11");
+    o.text13 = window.clientPanel()->emails();
+    o.text14 = TextOf(window, "Text14");
+    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
+        o.combo2 = apply->currentIndex();
+    o.option1 = Selected(window, QStringLiteral("Option1"));
+    o.option2 = Selected(window, QStringLiteral("Option2"));
+    o.option3 = Selected(window, QStringLiteral("Option3"));
+    o.check6 = StateOf(window, QStringLiteral("Check6"));
+    o.check13 = StateOf(window, QStringLiteral("Check13"));
+    const ProgramSelection& s = window.selection();
+    o.list2 = s.List2;
+    o.list3 = s.List3;
+    o.list4 = s.List4;
+    o.list5 = s.List5;
+    return o;
+}
+
+RunLogWindow RunLogWindowFrom(const MainWindow& window) {
+    RunLogWindow w;
+    w.names = window.clientPanel()->names();
+    w.emails = window.clientPanel()->emails();
+    w.notes = NotesText(window);
+    w.programs = window.selection().List2;
+    if (Selected(window, QStringLiteral("Option1")))
+        w.waveform = RunLogWindow::Waveform::Square;
+    else if (Selected(window, QStringLiteral("Option2")))
+        w.waveform = RunLogWindow::Waveform::Sine;
+    else if (Selected(window, QStringLiteral("Option3")))
+        w.waveform = RunLogWindow::Waveform::Triangle;
+    else
+        w.waveform = RunLogWindow::Waveform::None;
+    w.gate = StateOf(window, QStringLiteral("Check6")) != 0;
+    w.skipDuplicates = StateOf(window, QStringLiteral("Check13")) != 0;
+    w.multiplier = TextOf(window, "Text14");
+    w.multiplierCaption = CaptionOf(window, "Label52");
+    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
+        w.applyPattern = apply->currentText();
+    w.repeatFrequencyCaption = CaptionOf(window, "Label10");
+    w.repeatFrequency = TextOf(window, "Text2");
+    w.repeatSetCaption = CaptionOf(window, "Label12");
+    w.repeatSet = TextOf(window, "Text3");
+    w.repeatProgramCaption = CaptionOf(window, "Label14");
+    w.repeatProgram = TextOf(window, "Text4");
+    w.dutyCaption = CaptionOf(window, "Label49");
+    w.duty = TextOf(window, "Text11");
+    return w;
+}
+
+} // namespace halvex
