@@ -1,0 +1,190 @@
+#include "SessionFixture.h"
+
+#include "ui/ClientPanel.h"
+#include "ui/ControlBox.h"
+#include "ui/DatabasePanel.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTest>
+
+namespace halvex::test {
+namespace {
+
+// A started session on one simulated generator, its timer stopped so the test drives every tick.
+class ChannelRoad : public SessionFixture {
+public:
+    void SetUp() override {
+        OpenBank({1});
+        WriteConfig({"Text5=1"});
+        session = MakeSession();
+        ASSERT_TRUE(session->Start());
+        session->timer().setEnabled(false);
+        session->window().show();
+        Received(1, 1); // the 0 Hz of discovery
+    }
+
+    MainWindow& window() { return session->window(); }
+    QPushButton* BoxButton(const char* name) { return window().controlBox()->findChild<QPushButton*>(name); }
+
+    void DoubleClickLine(int line) {
+        QListView* view = window().databasePanel()->list();
+        const QRect r = view->visualRect(view->model()->index(line, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void Type(const char* field, const QString& text) {
+        auto* edit = window().findChild<QLineEdit*>(field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void Ticks(int n) {
+        for (int t = 0; t < n; ++t) {
+            session->engine().Tick();
+            if (t % 50 == 0)
+                QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    }
+    QStringList LogLines() {
+        return QString::fromLatin1(FileBytes("Halvex.log")).split("\r\n", Qt::SkipEmptyParts);
+    }
+
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
+    DoubleClickLine(0); // "Test pair": 727,787=60 with a default dwell of 180
+    ASSERT_EQ(window().selection().List5, QStringList({"727;180", "787;60"}));
+    Type("Text7", "Ann Lee");
+    Type("Text13", "ann@example.org, bo@example.org");
+    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                      "Name has changed", true);
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    ASSERT_TRUE(window().controlBox()->isVisible());
+    EXPECT_EQ(window().controlBox()->title(), "  Channel 1 (Ann Lee)  ");
+    EXPECT_EQ(window().channelButton(0)->toolTip(), "Ann Lee");
+    EXPECT_FALSE(window().findChild<QWidget*>("Frame2")->isEnabled()); // inputs locked
+    EXPECT_TRUE(QFile::exists(dir.filePath("CH1.txt")));
+
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    EXPECT_EQ(session->engine().channels[0].status, Running);
+    ASSERT_EQ(mail.sent.size(), 2u);
+    EXPECT_TRUE(mail.sent[0].body.contains("Your treatment programs are:\r\nTest pair"));
+    Ticks(1);
+    EXPECT_EQ(Received(1, 4), QStringList({"bf000000000", "bw2", "bd50", "bf000072700"}));
+    Ticks(180 * 8);
+    EXPECT_EQ(Received(1, 5).last(), "bf000078700");
+
+    QTest::mouseClick(BoxButton("Finish"), Qt::LeftButton);
+    EXPECT_EQ(Received(1, 6).last(), "bf000000000");
+    EXPECT_EQ(mail.sent.back().body, "Your remote treatment program has stopped.\r\n");
+    const QStringList log = LogLines();
+    EXPECT_TRUE(log.first().startsWith(
+        "Ann Lee (ann@example.org, bo@example.org) 22/12/2026 13:45:07 USB Channel 1"));
+    EXPECT_TRUE(
+        log.contains("Ann Lee (ann@example.org, bo@example.org) 22/12/2026 13:45:07 USB Channel 1 Started"));
+    EXPECT_TRUE(log.last().endsWith("USB Channel 1 Stopped"));
+    EXPECT_EQ(FileBytes("ChannelData.txt").left(42), "Ann Lee\r\nann@example.org, bo@example.org\r\n");
+}
+
+TEST_F(ChannelRoad, PauseHoldAndStopFollowTheirTransitions) {
+    DoubleClickLine(0);
+    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                      "Name has changed", true);
+    Type("Text7", "Ann");
+    Type("Text13", "ann@example.org");
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    struct Step {
+        const char* button;
+        int status;
+        const char* logEnding;
+        const char* mailLine;
+    };
+    const Step steps[] = {
+        {"Pause", Paused, " Paused", "Your treatment program has been paused."},
+        {"Pause", Running, " Resumed", "Your treatment program has resumed."},
+        {"Hold", Held, " Paused", "Your treatment program has been locked at the current frequency."},
+        {"Hold", Running, " Resumed", "Your normal treatment program has resumed."},
+        {"Pause", Paused, " Paused", "Your treatment program has been paused."},
+        {"Hold", Held, " Paused", "Your treatment program has been locked at the current frequency."},
+    };
+    for (const Step& s : steps) {
+        mail.sent.clear();
+        QTest::mouseClick(BoxButton(s.button), Qt::LeftButton);
+        EXPECT_EQ(session->engine().channels[0].status, s.status) << s.button;
+        EXPECT_TRUE(LogLines().last().endsWith(s.logEnding)) << s.button;
+        ASSERT_EQ(mail.sent.size(), 1u);
+        EXPECT_TRUE(mail.sent[0].body.endsWith(QString::fromLatin1(s.mailLine) + "\r\n")) << s.button;
+    }
+    // No waveform or duty command was sent: the channel never left Stopped through Start.
+    EXPECT_EQ(Received(1, 1), QStringList{"bf000000000"});
+    mail.sent.clear();
+    QTest::mouseClick(BoxButton("Finish"), Qt::LeftButton); // from Held: 0 Hz, no e-mail
+    EXPECT_TRUE(mail.sent.empty());
+    EXPECT_EQ(Received(1, 2).last(), "bf000000000");
+    EXPECT_EQ(window().channelButton(0)->text(), "1\n0%");
+    EXPECT_EQ(session->engine().channels[0].stepIndex, 1);
+}
+
+TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
+    dialogs.expectTell("No programs loaded. Please double click on the list to select the programs to run.",
+                       "Missing Data");
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    EXPECT_FALSE(window().controlBox()->isVisible());
+    EXPECT_TRUE(window().findChild<QWidget*>("Frame2")->isEnabled());
+
+    DoubleClickLine(1); // the sweep
+    Type("Text11", "33.9");
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    ASSERT_TRUE(window().controlBox()->isVisible());
+    EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33");
+    EXPECT_EQ(session->engine().channels[0].dutyCycle, 33);
+    EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
+    EXPECT_EQ(window().channelButton(0)->toolTip(), window().selection().List2.join(' ') + ' ');
+    QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton); // close: a stopped channel keeps the panel
+    EXPECT_FALSE(window().controlBox()->isVisible());
+    window().ClearSelectedPrograms();
+    Type("Text11", "0");
+
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton); // the file brings the program back
+    ASSERT_TRUE(window().controlBox()->isVisible());
+    EXPECT_EQ(window().selection().List5.size(), 1);
+    EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33"); // the stored duty
+
+    QTest::mouseClick(BoxButton("Command25"), Qt::LeftButton); // erase
+    EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
+    EXPECT_EQ(window().channelButton(0)->toolTip(), "Click here to control this channel.");
+    EXPECT_TRUE(FileBytes("ChannelData.txt").startsWith("\r\n\r\n"));
+    EXPECT_FALSE(window().controlBox()->isVisible());
+}
+
+TEST_F(ChannelRoad, ANoToTheNameQuestionChangesNothing) {
+    session->engine().channels[0].clientNames = "Bo";
+    DoubleClickLine(0);
+    Type("Text7", "Ann");
+    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                      "Name has changed", false);
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    EXPECT_FALSE(window().controlBox()->isVisible());
+    EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
+    EXPECT_EQ(session->engine().channels[0].clientNames, "Bo");
+}
+
+TEST_F(ChannelRoad, SendEmailChecksItsFields) {
+    dialogs.expectTell("Please enter the email recipient(s).", "No Email(s) entered");
+    QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
+    Type("Text13", "ann@example.org");
+    dialogs.expectTell("Please enter a message in the Notes box.", "No message entered");
+    QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
+    window().clientPanel()->setNotes("line one\nline two");
+    QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
+    ASSERT_EQ(mail.sent.size(), 1u);
+    EXPECT_TRUE(mail.sent[0].body.endsWith("\r\n\r\n\r\nline one\r\nline two\r\n"));
+}
+
+} // namespace
+} // namespace halvex::test

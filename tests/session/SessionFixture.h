@@ -1,0 +1,103 @@
+#pragma once
+
+#include "FakeMailService.h"
+#include "ScriptedDialogs.h"
+
+#include "GeneratorBankSim.h"
+#include "generator/FakeSerialPort.h"
+#include "generator/PortMap.h"
+#include "generator/QtSerialPort.h"
+#include "support/Clock.h"
+#include "support/TextFile.h"
+#include "ui/Platform.h"
+#include "ui/Session.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halvex::test {
+
+class FakeGuard : public InstanceGuard {
+public:
+    bool acquire() override { return free; }
+    bool free = true;
+};
+
+class FakeLauncher : public ProgramLauncher {
+public:
+    bool startDetached(const QString& program, QString* why) override {
+        started.append(program);
+        if (why)
+            *why = QStringLiteral("not here.");
+        return false;
+    }
+    QStringList started;
+};
+
+// A working folder with the shipped languages, a small catalogue and a simulated bank of generators.
+class SessionFixture : public ::testing::Test {
+public:
+    SessionFixture() {
+        const QString languages = QStringLiteral(HALVEX_LANGUAGES_DIR);
+        QDir().mkpath(dir.filePath("Languages"));
+        for (const QString& name : QDir(languages).entryList(QDir::Files))
+            QFile::copy(QDir(languages).filePath(name), dir.filePath("Languages/" + name));
+        WriteCatalogue({"\"Test pair\",KHZ,,\"Two tones\",\"727,787=60\",,,180",
+                        "\"Sweep 100-200 Hz\",BIO,,\"A sweep\",\"100-200=60\",,,"});
+    }
+
+    void WriteCatalogue(const QStringList& lines) {
+        ASSERT_EQ(WriteTextLines(dir.filePath("Frequencies.csv"), lines), FileError::None);
+    }
+    void WriteConfig(const QStringList& records) {
+        QStringList lines;
+        for (const QString& r : records)
+            lines.append(u'"' + r + u'"');
+        ASSERT_EQ(WriteTextLines(dir.filePath("HalvexConfig.txt"), lines), FileError::None);
+    }
+
+    // Opens the simulated bank on the given ports (none: no generator at all).
+    void OpenBank(const QList<int>& ports) {
+        QString error;
+        if (ports.isEmpty())
+            return;
+        ASSERT_TRUE(sim.open(ports, &error)) << error.toStdString();
+        ASSERT_TRUE(sim.writePortMap(dir.path(), &error)) << error.toStdString();
+    }
+
+    std::unique_ptr<Session> MakeSession() {
+        const PortMap map = PortMap::Load(dir.path());
+        return std::make_unique<Session>(
+            dir.path(), Session::Platform{dialogs, mail, clock, guard, launcher,
+                                          [map] { return std::make_unique<QtSerialPort>(map); },
+                                          [] { QCoreApplication::processEvents(); }});
+    }
+
+    QStringList Received(int port, qint64 atLeast) {
+        sim.waitForLines(port, atLeast, 3000);
+        QStringList texts;
+        for (const ReceivedLine& line : sim.lines(port))
+            texts.append(QString::fromLatin1(line.text));
+        return texts;
+    }
+
+    QByteArray FileBytes(const QString& name) {
+        QFile f(FindFileNoCase(dir.path(), name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    GeneratorBankSim sim;
+    ScriptedDialogs dialogs;
+    FakeMailService mail;
+    FixedClock clock{{}, "22/12/2026", "13:45:07"};
+    FakeGuard guard;
+    FakeLauncher launcher;
+};
+
+} // namespace halvex::test

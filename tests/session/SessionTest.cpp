@@ -1,0 +1,157 @@
+#include "SessionFixture.h"
+
+#include "ui/AdvancedMenu.h"
+#include "ui/ClientPanel.h"
+#include "ui/SplashWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace halvex::test {
+namespace {
+
+using SessionStart = SessionFixture;
+
+const QString kQuit = "Are you sure you want to quit?";
+const QString kQuitTitle = "Confirm Quit";
+
+template <class W> W* Named(Session& s, const char* name) {
+    return s.window().findChild<W*>(name);
+}
+
+TEST_F(SessionStart, FindsTheGeneratorsAndQuitsSavingAndSilencing) {
+    OpenBank({1, 2});
+    WriteConfig({"Text5=2"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    EXPECT_EQ(Received(1, 1), QStringList{"bf000000000"});
+    EXPECT_TRUE(session->window().channelButton(0)->isVisibleTo(&session->window()));
+    EXPECT_TRUE(session->window().channelButton(1)->isVisibleTo(&session->window()));
+    EXPECT_FALSE(session->window().channelButton(2)->isVisibleTo(&session->window()));
+    EXPECT_EQ(session->window().channelButton(0)->toolTip(), "Click here to control this channel.");
+    EXPECT_TRUE(session->timer().isEnabled());
+    EXPECT_EQ(session->timer().intervalMs(), 125);
+    EXPECT_FALSE(session->window().splash().isVisible());
+
+    dialogs.expectAsk(kQuit, kQuitTitle, false);
+    EXPECT_FALSE(session->Quit());
+    dialogs.expectAsk(kQuit, kQuitTitle, true);
+    EXPECT_TRUE(session->Quit());
+    EXPECT_EQ(FileBytes("HalvexConfig.txt").count("\r\n"), 40);
+    EXPECT_TRUE(
+        FileBytes("HalvexConfig.txt").startsWith("\"VersionNumber=1.24a 19200 baud\"\r\n\"FileDateTime="));
+    EXPECT_EQ(FileBytes("ChannelData.txt").count("\r\n"), 254);
+    EXPECT_EQ(Received(2, 2), QStringList({"bf000000000", "bf000000000"}));
+}
+
+TEST_F(SessionStart, NoGeneratorOffersTheDriverInstaller) {
+    for (const bool yes : {false, true}) {
+        QFile::remove(dir.filePath("HalvexConfig.txt"));
+        auto session = MakeSession();
+        dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                          "Confirm Quit", yes);
+        if (yes)
+            dialogs.expectTell(
+                "not here. On this system the adapter's driver comes with the operating system; "
+                "Halvex ends now.",
+                "Confirm Quit");
+        EXPECT_EQ(session->Start(), !yes);
+        if (yes) {
+            ASSERT_EQ(launcher.started.size(), 1);
+            EXPECT_TRUE(launcher.started[0].endsWith("PL2303_Prolific_DriverInstaller_v1.8.0.exe"));
+            EXPECT_FALSE(QFile::exists(dir.filePath("HalvexConfig.txt"))); // nothing saved
+        } else {
+            for (int i = 0; i < ChannelCount; ++i)
+                ASSERT_FALSE(session->window().channelButton(i)->isVisibleTo(&session->window()));
+            EXPECT_TRUE(session->timer().isEnabled());
+        }
+    }
+}
+
+TEST_F(SessionStart, ASecondCopyIsRefusedInTheConfiguredLanguage) {
+    guard.free = false;
+    WriteConfig({"Option10=True"}); // Deutsch
+    auto session = MakeSession();
+    QFile german(dir.filePath("Languages/Deutsch.txt"));
+    ASSERT_TRUE(german.exists());
+    LanguageTable deutsch;
+    // The German file's own texts for the box.
+    for (const QString& line : ReadTextLines(german.fileName()).lines) {
+        if (line.startsWith("MSGBOX1TEXT") || line.startsWith("MSGBOX1TITLE")) {
+            const qsizetype q = line.indexOf('"');
+            deutsch.setText(line.left(line.indexOf(' ')), line.mid(q + 1, line.size() - q - 2));
+        }
+    }
+    dialogs.expectTell(deutsch.text(u"MSGBOX1TEXT"), deutsch.text(u"MSGBOX1TITLE"));
+    EXPECT_FALSE(session->Start());
+    EXPECT_NE(deutsch.text(u"MSGBOX1TEXT"), "Halvex is already running.");
+}
+
+TEST_F(SessionStart, AQuitWrittenConfigurationRestoresEveryControl) {
+    OpenBank({1});
+    WriteConfig({"Text5=1"});
+    {
+        auto first = MakeSession();
+        ASSERT_TRUE(first->Start());
+        Named<QCheckBox>(*first, "Check2")->setChecked(false);
+        Named<QCheckBox>(*first, "Check13")->setChecked(true);
+        Named<QCheckBox>(*first, "Check6")->setChecked(true);
+        Named<QRadioButton>(*first, "Option2")->setChecked(true);
+        QTest::mouseClick(Named<QRadioButton>(*first, "Option10"), Qt::LeftButton); // Deutsch
+        Named<QLineEdit>(*first, "Text2")->setText("3");
+        Named<QLineEdit>(*first, "Text3")->setText("2");
+        Named<QLineEdit>(*first, "Text4")->setText("1");
+        Named<QLineEdit>(*first, "Text8")->setText("12");
+        Named<QLineEdit>(*first, "Text11")->setText("40");
+        Named<QLineEdit>(*first, "Text14")->setText("2");
+        Named<QComboBox>(*first, "Combo2")->setCurrentIndex(5);
+        EXPECT_EQ(first->window().clientPanel()->title(), "Kanaldaten");
+        dialogs.expectAsk(first->texts().text(u"MSGBOX6TEXT"), first->texts().text(u"MSGBOX6TITLE"), true);
+        ASSERT_TRUE(first->Quit());
+    }
+    auto second = MakeSession();
+    ASSERT_TRUE(second->Start());
+    EXPECT_FALSE(Named<QCheckBox>(*second, "Check2")->isChecked());
+    EXPECT_TRUE(Named<QCheckBox>(*second, "Check1")->isChecked());
+    EXPECT_TRUE(Named<QCheckBox>(*second, "Check13")->isChecked());
+    EXPECT_TRUE(Named<QCheckBox>(*second, "Check6")->isChecked());
+    EXPECT_TRUE(Named<QRadioButton>(*second, "Option2")->isChecked());
+    EXPECT_FALSE(Named<QRadioButton>(*second, "Option1")->isChecked());
+    EXPECT_TRUE(Named<QRadioButton>(*second, "Option10")->isChecked());
+    EXPECT_EQ(second->window().clientPanel()->title(), "Kanaldaten");
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text2")->text(), "3");
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text3")->text(), "2");
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text4")->text(), "1");
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text5")->text(), "1");
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text8")->text(), "12");
+    EXPECT_EQ(second->timer().intervalMs(), 83);
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text11")->text(), "40");
+    EXPECT_EQ(Named<QLineEdit>(*second, "Text14")->text(), "2");
+    EXPECT_EQ(Named<QComboBox>(*second, "Combo2")->currentIndex(), 5);
+}
+
+TEST_F(SessionStart, TheOptionDefaultsRunOnlyWhenAConfigurationWasRead) {
+    OpenBank({1});
+    {
+        WriteConfig({"Text3=0", "Text5=1", "Text8=0"});
+        auto session = MakeSession();
+        ASSERT_TRUE(session->Start());
+        EXPECT_EQ(Named<QLineEdit>(*session, "Text3")->text(), "4");
+        EXPECT_EQ(Named<QLineEdit>(*session, "Text8")->text(), "0.125");
+        EXPECT_EQ(session->timer().intervalMs(), 8000);
+    }
+    QFile::remove(dir.filePath("HalvexConfig.txt"));
+    auto session = MakeSession();
+    dialogs.expectAsk("Frequency generator found. Search for more?", "RAR Udiroziza Zevav", false);
+    ASSERT_TRUE(session->Start());
+    EXPECT_EQ(Named<QLineEdit>(*session, "Text3")->text(), "1");
+    EXPECT_TRUE(Named<QRadioButton>(*session, "Option1")->isChecked());
+    EXPECT_EQ(Named<QComboBox>(*session, "Combo2")->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace halvex::test
