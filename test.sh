@@ -11,6 +11,14 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs" "$@"
 
+# The whole suite once more under the address and undefined-behaviour sanitizers (the long soak run is
+# left to the plain build, whose timing it measures).
+if [ "${HALVEX_ASAN:-1}" != 0 ] && [ "$preset" != asan ]; then
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    QT_QPA_PLATFORM=offscreen ctest --preset asan -j "$jobs" -LE soak "$@"
+fi
+
 # The parsers of outside input under libFuzzer, a few seconds each, when clang is on the machine.
 if command -v clang++ >/dev/null 2>&1 && [ "${HALVEX_FUZZ_SECONDS:-5}" != 0 ]; then
     cmake --preset fuzz >/dev/null
