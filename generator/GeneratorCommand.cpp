@@ -59,8 +59,15 @@ SendResult GeneratorBank::SendGeneratorCommand(int channel, QStringView word, do
     p->resetBeforeWrite();
     if (!p->write(line)) {
         qCDebug(lcGenerator) << "channel" << channel + 1 << "write failed:" << p->errorText();
+        if (!failing_[std::size_t(channel)]) {
+            failing_[std::size_t(channel)] = true;
+            qCWarning(lcGenerator) << "channel" << channel + 1 << "port failed:" << p->errorText();
+            if (onFailure_)
+                onFailure_(channel, p->errorText());
+        }
         return SendResult::WriteFailed;
     }
+    failing_[std::size_t(channel)] = false;
     if (echo_ && echo_->echoVisible()) {
         line.chop(1);
         echo_->showEcho(channel + 1, QString::fromLatin1(line));

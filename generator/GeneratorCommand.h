@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace halvex {
@@ -45,6 +46,11 @@ public:
     void setPort(int channel, std::unique_ptr<SerialPort> port);
     void setEcho(CommandEcho* echo) { echo_ = echo; }
 
+    // Told once when a channel's writes start failing (an adapter pulled out, a device that stopped
+    // taking data), with the port's reason; told again only after a write to it has worked since.
+    using FailureObserver = std::function<void(int channel, const QString& why)>;
+    void setFailureObserver(FailureObserver observer) { onFailure_ = std::move(observer); }
+
     // Builds the command, resets the port, writes the line and echoes it. Stops at the first failure
     // (no port, failed write) and reports it; the echo then does not happen.
     SendResult SendGeneratorCommand(int channel, QStringView word, double value, double multiplier,
@@ -52,7 +58,9 @@ public:
 
 private:
     std::array<std::unique_ptr<SerialPort>, Channels> ports_;
+    std::array<bool, Channels> failing_{};
     CommandEcho* echo_ = nullptr;
+    FailureObserver onFailure_;
 };
 
 } // namespace halvex

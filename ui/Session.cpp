@@ -75,6 +75,10 @@ Session::Session(QString workingDirectory, Platform platform)
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
     connect(window_.get(), &MainWindow::languageChosen, this,
             [this](int row) { LoadLanguage(EnglishOption + row); });
+    // A port that stops taking commands is named in the Advanced menu's device list, with the reason.
+    bank_.setFailureObserver([this](int channel, const QString& why) {
+        addDeviceName(QStringLiteral("Channel %1: the port failed: %2").arg(channel + 1).arg(why));
+    });
     QLineEdit* count = window_->advancedMenu()->generatorCountField();
     OnFocusLost(count, [count] { count->setText(ClampGeneratorCount(count->text())); });
 }

@@ -107,5 +107,20 @@ TEST_F(SendCommand, StopsAtAFailedWriteOrAMissingPort) {
     EXPECT_EQ(echo.text, "before");
 }
 
+TEST_F(SendCommand, TellsOnceWhenAPortStartsFailing) {
+    QStringList told;
+    bank.setFailureObserver(
+        [&](int channel, const QString& why) { told << QString::number(channel) + ": " + why; });
+    port->failWrites = true;
+    for (int i = 0; i < 5; ++i)
+        bank.SendGeneratorCommand(4, u"bf", 100, 1, u"");
+    EXPECT_EQ(told, QStringList{"4: write refused"});
+    port->failWrites = false;
+    bank.SendGeneratorCommand(4, u"bf", 100, 1, u"");
+    port->failWrites = true;
+    bank.SendGeneratorCommand(4, u"bf", 100, 1, u"");
+    EXPECT_EQ(told.size(), 2); // a new failure after a good write is told again
+}
+
 } // namespace
 } // namespace halvex

@@ -1,5 +1,6 @@
 #include "SessionFixture.h"
 
+#include "engine/ChannelControl.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
@@ -184,6 +185,62 @@ TEST_F(ChannelRoad, SendEmailChecksItsFields) {
     QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
     ASSERT_EQ(mail.sent.size(), 1u);
     EXPECT_TRUE(mail.sent[0].body.endsWith("\r\n\r\n\r\nline one\r\nline two\r\n"));
+}
+
+TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
+    DoubleClickLine(0);
+    Type("Text7", "Ann Lee");
+    Type("Text13", "ann@example.org");
+    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                      "Name has changed", true);
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    Ticks(10);
+    session.reset(); // gone without Quit, as after a crash or a kill
+
+    auto next = MakeSession();
+    ASSERT_TRUE(next->Start());
+    EXPECT_EQ(next->engine().channels[0].clientNames, "Ann Lee");
+    EXPECT_EQ(next->engine().channels[0].clientEmails, "ann@example.org");
+    EXPECT_EQ(next->window().channelButton(0)->toolTip(), "Ann Lee");
+    next->timer().setEnabled(false);
+    next->window().show();
+    QTest::mouseClick(next->window().channelButton(0), Qt::LeftButton); // its program comes back
+    ASSERT_TRUE(next->window().controlBox()->isVisible());
+    EXPECT_EQ(next->window().selection().List5, QStringList({"727;180", "787;60"}));
+}
+
+class UnpluggedRoad : public SessionFixture {};
+
+TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
+    OpenBank({1, 2});
+    WriteConfig({"Text5=2"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->timer().setEnabled(false);
+    ChannelEngine& engine = session->engine();
+    for (int ch : {0, 1}) {
+        LoadStepTable(engine, ch, {"100;100"});
+        engine.channels[std::size_t(ch)].gate4Hz = true;
+        engine.channels[std::size_t(ch)].status = Running;
+    }
+    auto tick = [&](int n) {
+        for (int t = 0; t < n; ++t) {
+            engine.Tick();
+            QCoreApplication::processEvents();
+        }
+    };
+    tick(4);
+    sim.unplug(1);
+    QCoreApplication::processEvents();
+    tick(20);
+    EXPECT_EQ(Received(2, 25).size(), 25); // the 0 Hz of discovery and one command a tick
+    QStringList devices;
+    QListWidget* list = session->window().findChild<QListWidget*>("List8");
+    for (int r = 0; r < list->count(); ++r)
+        devices << list->item(r)->text();
+    EXPECT_EQ(devices.filter("Channel 1: the port failed").size(), 1) << devices.join('\n').toStdString();
+    EXPECT_TRUE(devices.filter("Channel 2").isEmpty());
 }
 
 } // namespace
