@@ -12,6 +12,7 @@
 #include "support/ProgramInfo.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ChannelIdentifier.h"
+#include "ui/ClientPanel.h"
 #include "ui/ControlTexts.h"
 #include "ui/EventHooks.h"
 #include "ui/ManualEntry.h"
@@ -135,7 +136,9 @@ void Session::ReadConfiguration() {
     const auto settings = halvex::ReadConfiguration(folder_);
     if (!settings)
         return;
-    window_->ClearSelectedPrograms();
+    // The program lists are emptied without a new assembly; the total follows with the next change.
+    ClearSelection(window_->editSelection());
+    window_->clientPanel()->showSelection({});
     for (const ControlSetting& s : *settings) {
         if (s.control == u"Combo2") {
             // The Apply list is built later in start-up; the choice waits for it.
