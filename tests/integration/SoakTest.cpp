@@ -1,7 +1,7 @@
 // The whole bank at full speed: 127 simulated generators, every channel gated with an Apply pattern, the
 // real scheduler timer at 66 ticks a second, for HALVEX_SOAK_SECONDS (default 60). Every command the
 // engine wrote must reach its generator in order, none lost or doubled; the tick count must keep to the
-// wall clock; memory must not grow.
+// wall clock although the window thread is busy for 40 ms every 100 ms; memory must not grow.
 #include "BankFixture.h"
 
 #include "engine/ChannelControl.h"
@@ -126,6 +126,18 @@ TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
     // from then on.
     QTimer::singleShot(std::max(20, seconds / 3) * 1000, [&] { rssEarly = ResidentKiB(); });
     QTimer::singleShot(seconds * 1000, [] { QCoreApplication::quit(); });
+    // A busy window: every 100 ms the window thread is held for 40 ms, as by a search rebuild of a large
+    // catalogue. The channels must not fall behind the wall clock for it.
+    QTimer busy;
+    QObject::connect(&busy, &QTimer::timeout, [] {
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 40) {
+        }
+    });
+    busy.start(100);
+    // The last second is calm, so the count at the end is not caught in the middle of a busy spell.
+    QTimer::singleShot((seconds - 1) * 1000, [&] { busy.stop(); });
     wall.start();
     timer.setEnabled(true);
     QCoreApplication::exec();
@@ -144,10 +156,11 @@ TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
                 seconds, timer.ticksRun(), expectedTicks, drift * 100, timer.ticksMadeUp(), rssEarly,
                 rssLate);
     EXPECT_LT(std::abs(drift), 0.002);
+    EXPECT_GT(timer.ticksMadeUp(), 0) << "the busy window should have cost the timer some firings";
 
     long long commands = 0;
     for (int port = 1; port <= 127; ++port) {
-        EXPECT_GT(ledger.delivered[port], seconds * 60) << port;
+        EXPECT_GT(ledger.delivered[port], seconds * 30) << port; // made-up ticks send nothing
         EXPECT_TRUE(ledger.inFlight[port].empty()) << "port " << port << ": commands lost";
         EXPECT_EQ(sim.generator(port).rejected, 0) << port;
         commands += ledger.delivered[port];
