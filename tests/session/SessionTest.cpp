@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace halvex::test {
 namespace {
 
@@ -151,6 +154,41 @@ TEST_F(SessionStart, TheOptionDefaultsRunOnlyWhenAConfigurationWasRead) {
     EXPECT_EQ(Named<QLineEdit>(*session, "Text3")->text(), "1");
     EXPECT_TRUE(Named<QRadioButton>(*session, "Option1")->isChecked());
     EXPECT_EQ(Named<QComboBox>(*session, "Combo2")->currentIndex(), 0);
+}
+
+TEST_F(SessionStart, TheHiddenLanguageOptionFallsBackToEnglish) {
+    OpenBank({1});
+    WriteConfig({"Option18=True", "Text5=1"});
+    auto session = MakeSession();
+    dialogs.expectTell("Sorry, American is not supported at this stage.", "Unsupported Language");
+    ASSERT_TRUE(session->Start());
+    EXPECT_TRUE(Named<QRadioButton>(*session, "Option4")->isChecked());
+    EXPECT_FALSE(Named<QRadioButton>(*session, "Option18")->isChecked());
+    EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data");
+}
+
+TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("halvex.lock");
+    {
+        LockFileInstanceGuard first(path);
+        ASSERT_TRUE(first.acquire());
+        LockFileInstanceGuard second(path);
+        EXPECT_FALSE(second.acquire());
+    }
+    // A copy that died without unlocking leaves its lock file behind.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LockFileInstanceGuard crashed(path);
+        _exit(crashed.acquire() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(path));
+    LockFileInstanceGuard next(path);
+    EXPECT_TRUE(next.acquire());
 }
 
 } // namespace
