@@ -1,5 +1,7 @@
 #include "ui/CaptionButton.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -19,8 +21,22 @@ void CaptionButton::paintEvent(QPaintEvent*) {
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     // The contents rectangle keeps the style's margins; a caption that needs them all gets them.
     area = area.marginsAdded(QMargins(2, 0, 2, 0)).intersected(rect());
-    p.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), caption,
-                   QPalette::ButtonText);
+    // A translated caption can hold a word longer than the button is wide; rather than cut it, the
+    // caption is drawn a little smaller until it fits.
+    QFont shown = font();
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    for (int step = 0; step < 10; ++step) {
+        const QRect room = area.marginsRemoved(QMargins(2, 1, 2, 1));
+        const QRect needed = QFontMetrics(shown).boundingRect(room, flags, caption);
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            break;
+        const qreal size = shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
+        if (size <= 5.5)
+            break;
+        shown.setPointSizeF(size - 0.5);
+    }
+    p.setFont(shown);
+    p.drawItemText(area, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
 } // namespace halvex

@@ -2,11 +2,13 @@
 
 #include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
+#include "ui/DatabasePanel.h"
 #include "ui/SplashWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -165,6 +167,17 @@ TEST_F(SessionStart, TheHiddenLanguageOptionFallsBackToEnglish) {
     EXPECT_TRUE(Named<QRadioButton>(*session, "Option4")->isChecked());
     EXPECT_FALSE(Named<QRadioButton>(*session, "Option18")->isChecked());
     EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data");
+}
+
+TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
+    OpenBank({1});
+    WriteConfig({"Option10=True", "Text5=1"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    EXPECT_EQ(session->window().browserList().List1.size(), 2);
+    EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
+    QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
+    EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
 }
 
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
