@@ -4,7 +4,9 @@
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
+#include "ui/ManualEntry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -208,6 +210,23 @@ TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
     QTest::mouseClick(next->window().channelButton(0), Qt::LeftButton); // its program comes back
     ASSERT_TRUE(next->window().controlBox()->isVisible());
     EXPECT_EQ(next->window().selection().List5, QStringList({"727;180", "787;60"}));
+}
+
+TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
+    QTest::mouseClick(window().findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ManualEntry* entry = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ManualEntry")
+            entry = qobject_cast<ManualEntry*>(w);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isVisible());
+    QTest::keyClicks(entry->nameField(), "My set");
+    QTest::keyClicks(entry->frequenciesField(), "727,787=60");
+    QTest::mouseClick(entry->writeButton(), Qt::LeftButton);
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_EQ(FileBytes("custom.csv"), "\"My set\",CUST,,\"\",\"727,787=60\",,,180\r\n");
+    ASSERT_EQ(window().database().count(), 3);
+    EXPECT_TRUE(window().browserList().List1.last().startsWith("My set"));
 }
 
 class UnpluggedRoad : public SessionFixture {};
