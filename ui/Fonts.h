@@ -23,8 +23,8 @@ struct FontSpec {
 // A font of the face at the size in points. The fixed-pitch faces stay fixed-pitch even when none of
 // their look-alikes is installed, so the columns of the database list line up.
 QFont MakeFont(Face face, double points, bool bold = false);
-inline QFont MakeFont(const FontSpec& spec) {
-    return MakeFont(spec.face, spec.points, spec.bold);
+inline QFont MakeFont(const FontSpec& font) {
+    return MakeFont(font.face, font.points, font.bold);
 }
 
 } // namespace halvex
