@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BankLines.h"
 #include "GeneratorBankSim.h"
 
 #include "database/ApplyTable.h"
@@ -63,14 +64,7 @@ public:
         ASSERT_EQ(discovery->GeneratorsFound(), ports.size()) << view.devices.join('\n').toStdString();
     }
 
-    // The texts a port received, after the event loop has let the bytes through.
-    QStringList Received(int port, qint64 atLeast) {
-        sim.waitForLines(port, atLeast, 5000);
-        QStringList texts;
-        for (const ReceivedLine& line : sim.lines(port))
-            texts.append(QString::fromLatin1(line.text));
-        return texts;
-    }
+    QStringList Received(int port, qint64 atLeast) { return ReceivedTexts(sim, port, atLeast); }
 
     static void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 

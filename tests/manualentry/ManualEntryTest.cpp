@@ -23,23 +23,6 @@
 namespace halvex::test {
 namespace {
 
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "manualentry_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
 // Messages the test expects, each by its title and the pieces its text must hold (the system's reason
 // for a failed write differs between platforms); any other message fails the test.
 class ScriptedMessages : public Dialogs {

@@ -3,6 +3,7 @@
 #include "FakeMailService.h"
 #include "ScriptedDialogs.h"
 
+#include "BankLines.h"
 #include "GeneratorBankSim.h"
 #include "generator/FakeSerialPort.h"
 #include "generator/PortMap.h"
@@ -78,13 +79,7 @@ public:
                                           [] { QCoreApplication::processEvents(); }});
     }
 
-    QStringList Received(int port, qint64 atLeast) {
-        sim.waitForLines(port, atLeast, 3000);
-        QStringList texts;
-        for (const ReceivedLine& line : sim.lines(port))
-            texts.append(QString::fromLatin1(line.text));
-        return texts;
-    }
+    QStringList Received(int port, qint64 atLeast) { return ReceivedTexts(sim, port, atLeast); }
 
     QByteArray FileBytes(const QString& name) {
         QFile f(FindFileNoCase(dir.path(), name));
