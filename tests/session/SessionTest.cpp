@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -156,6 +157,44 @@ TEST_F(SessionStart, TheOptionDefaultsRunOnlyWhenAConfigurationWasRead) {
     EXPECT_EQ(Named<QLineEdit>(*session, "Text3")->text(), "1");
     EXPECT_TRUE(Named<QRadioButton>(*session, "Option1")->isChecked());
     EXPECT_EQ(Named<QComboBox>(*session, "Combo2")->currentIndex(), 0);
+}
+
+// The working folder is made unchangeable (chattr +i) for the Quit, as a read-only or full disk would.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(QString path) : path_(std::move(path)) {
+        ok_ = QProcess::execute("chattr", {"+i", path_}) == 0;
+    }
+    ~ImmutableFolder() {
+        if (ok_)
+            QProcess::execute("chattr", {"-i", path_});
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    bool ok_ = false;
+};
+
+TEST_F(SessionStart, AQuitThatCannotWriteStillEndsAndKeepsTheOldFiles) {
+    OpenBank({1});
+    WriteConfig({"Text5=1", "Text8=12"});
+    ASSERT_EQ(WriteTextLines(dir.filePath("ChannelData.txt"), {"Ann", "ann@example.org"}), FileError::None);
+    const QByteArray config = FileBytes("HalvexConfig.txt");
+    const QByteArray channels = FileBytes("ChannelData.txt");
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    Named<QLineEdit>(*session, "Text8")->setText("20");
+    {
+        ImmutableFolder frozen(dir.path());
+        if (!frozen.ok())
+            GTEST_SKIP() << "this file system or user cannot make a folder unchangeable";
+        dialogs.expectAsk(kQuit, kQuitTitle, true);
+        EXPECT_TRUE(session->Quit());
+    }
+    EXPECT_EQ(FileBytes("HalvexConfig.txt"), config);
+    EXPECT_EQ(FileBytes("ChannelData.txt"), channels);
+    EXPECT_EQ(Received(1, 2), QStringList({"bf000000000", "bf000000000"})); // silenced all the same
 }
 
 TEST_F(SessionStart, TheHiddenLanguageOptionFallsBackToEnglish) {
