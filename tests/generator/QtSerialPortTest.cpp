@@ -1,5 +1,6 @@
 // The real serial stack against the simulated bank: QtSerialPort writing to the bank's pseudo-terminals.
 #include "generator/QtSerialPort.h"
+#include "CoreApplication.h"
 #include "generator/GeneratorCommand.h"
 #include "generator/PortMap.h"
 
@@ -16,13 +17,7 @@ namespace {
 
 class SerialThroughBank : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "generator_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
 
     void SetUp() override {
         QString error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankLines.h"
+#include "CoreApplication.h"
 #include "GeneratorBankSim.h"
 
 #include "database/ApplyTable.h"
@@ -43,13 +44,7 @@ public:
 // A simulated bank on pseudo-terminals, found by the real discovery through the real serial code.
 class BankFixture : public ::testing::Test {
 public:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "integration_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
     // Opens the bank's ports, maps them in a fresh working folder and lets discovery find them.
     void OpenBank(const QList<int>& ports) {

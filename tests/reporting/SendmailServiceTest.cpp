@@ -1,4 +1,5 @@
 #include "reporting/SendmailService.h"
+#include "CoreApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,13 +51,7 @@ void PumpUntil(const std::function<bool()>& done, int ms) {
 
 class Sendmail : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "reporting_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
     QTemporaryDir dir;
 
     QString Script(const char* name, const char* body) {

@@ -1,5 +1,6 @@
 #include "GeneratorBankSim.h"
 #include "CommandReader.h"
+#include "CoreApplication.h"
 #include "PortList.h"
 
 #include "support/TextFile.h"
@@ -88,13 +89,7 @@ void Send(int fd, const QByteArray& bytes) {
 
 class Bank : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "tools_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::EnsureCoreApplication(); }
     void SetUp() override { ASSERT_TRUE(sim.open({4, 6})); }
     QByteArrayList Logged(int port) {
         QByteArrayList out;
