@@ -122,7 +122,7 @@ void ChannelController::LoadChannel(int i) {
         c.clientEmails = client->emails();
     }
 
-    ClearSelection(window_.editSelection());
+    window_.ClearSelectedPrograms();
     if (const auto settings = ReadChannelOptionFile(folder_, i)) {
         for (const ControlSetting& s : *settings)
             ApplyControlSetting(window_, s);
