@@ -171,8 +171,7 @@ void ChannelController::LoadChannel(int i) {
         }
         window_.controlBox()->selectStepRow(std::max(c.stepIndex - 1, 0));
         WriteRunLog(RunLogKind::Loaded, i);
-        window_.controlBox()->show();
-        window_.controlBox()->raise();
+        window_.ShowControlBox();
         window_.SetMainControlsEnabled(false);
     } else {
         services_.dialogs.tell(texts_.text(u"MSGBOX9TEXT"), texts_.text(u"MSGBOX9TITLE"));

@@ -353,6 +353,10 @@ void MainWindow::ShowPanelOnTop(QWidget* panel) {
         channelButtons_[std::size_t(i)]->raise();
 }
 
+void MainWindow::ShowControlBox() {
+    ShowPanelOnTop(controlBox_);
+}
+
 void MainWindow::UnloadWindow() {
     unloading_ = true;
     identifier_->close();

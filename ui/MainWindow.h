@@ -86,6 +86,9 @@ public:
     // interval and the gate label shows half the rate.
     void ApplyRefreshRate();
 
+    // Shows the control box over the other panels (the channel buttons above it stay in front).
+    void ShowControlBox();
+
     // Closes the window for good. Any other close (the close box, the window menu, the keyboard) is
     // refused with a message.
     void UnloadWindow();
