@@ -21,7 +21,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <cmath>
 
@@ -131,14 +130,7 @@ void ChannelController::LoadChannel(int i) {
 
     // The options as they stand now become the channel's.
     LoadedOptions loaded;
-    auto option = [&](const char* name) {
-        auto* o = window_.findChild<QRadioButton*>(QString::fromLatin1(name));
-        return o && o->isChecked();
-    };
-    loaded.waveform = option("Option1")   ? WaveformChoice::Square
-                      : option("Option2") ? WaveformChoice::Sine
-                      : option("Option3") ? WaveformChoice::Triangle
-                                          : WaveformChoice::None;
+    loaded.waveform = SelectedWaveform(window_);
     const ProgramOptions now = window_.CurrentOptions();
     loaded.gate = now.gate4Hz;
     loaded.skipDuplicates = now.skipDuplicates;

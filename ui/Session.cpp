@@ -128,7 +128,7 @@ void Session::LoadLanguage(int option) {
     }
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
-    window_->RebuildDatabaseList();
+    // The list lines hold no language text; the total's words do.
     window_->Reassemble();
 }
 

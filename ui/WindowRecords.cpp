@@ -124,6 +124,16 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
     return false;
 }
 
+WaveformChoice SelectedWaveform(const MainWindow& window) {
+    if (Selected(window, QStringLiteral("Option1")))
+        return WaveformChoice::Square;
+    if (Selected(window, QStringLiteral("Option2")))
+        return WaveformChoice::Sine;
+    if (Selected(window, QStringLiteral("Option3")))
+        return WaveformChoice::Triangle;
+    return WaveformChoice::None;
+}
+
 QString NotesText(const MainWindow& window) {
     QString text = window.clientPanel()->notes();
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
@@ -183,14 +193,20 @@ RunLogWindow RunLogWindowFrom(const MainWindow& window) {
     w.emails = window.clientPanel()->emails();
     w.notes = NotesText(window);
     w.programs = window.selection().List2;
-    if (Selected(window, QStringLiteral("Option1")))
+    switch (SelectedWaveform(window)) {
+    case WaveformChoice::Square:
         w.waveform = RunLogWindow::Waveform::Square;
-    else if (Selected(window, QStringLiteral("Option2")))
+        break;
+    case WaveformChoice::Sine:
         w.waveform = RunLogWindow::Waveform::Sine;
-    else if (Selected(window, QStringLiteral("Option3")))
+        break;
+    case WaveformChoice::Triangle:
         w.waveform = RunLogWindow::Waveform::Triangle;
-    else
+        break;
+    case WaveformChoice::None:
         w.waveform = RunLogWindow::Waveform::None;
+        break;
+    }
     w.gate = StateOf(window, QStringLiteral("Check6")) != 0;
     w.skipDuplicates = StateOf(window, QStringLiteral("Check13")) != 0;
     w.multiplier = TextOf(window, "Text14");

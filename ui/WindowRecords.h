@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChannelControl.h"
 #include "persistence/ChannelFiles.h"
 #include "persistence/ConfigurationFile.h"
 #include "persistence/SettingsRecords.h"
@@ -28,6 +29,9 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window);
 
 // What a run log entry takes from the window.
 RunLogWindow RunLogWindowFrom(const MainWindow& window);
+
+// The waveform option button that is selected; none when a configuration cleared all three.
+WaveformChoice SelectedWaveform(const MainWindow& window);
 
 // The notes field writes its line breaks as CR LF into files, mail and the log.
 QString NotesText(const MainWindow& window);
