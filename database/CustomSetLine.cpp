@@ -2,6 +2,7 @@
 
 #include "database/DatabaseLoader.h"
 #include "database/FrequencyDatabase.h"
+#include "support/FreeText.h"
 #include "support/Numbers.h"
 
 namespace halvex {
@@ -36,16 +37,25 @@ CustomSetField CheckCustomSet(const CustomSet& set) {
     return CustomSetField::None;
 }
 
+namespace {
+
+QString CleanText(const QString& text) {
+    return OneLineText(CleanField(text));
+}
+
+} // namespace
+
 void CleanCustomSet(CustomSet& set) {
-    set.description = CleanField(set.description);
-    set.name = CleanField(set.name);
-    set.frequencies = CleanField(set.frequencies);
+    set.description = CleanText(set.description);
+    set.name = CleanText(set.name);
+    set.frequencies = CleanText(set.frequencies);
 }
 
 QString CustomSetLine(const CustomSet& cleaned) {
     const QChar quote = u'"';
-    return quote + cleaned.name + quote + QStringLiteral(",CUST,,") + quote + cleaned.description + quote +
-           u',' + quote + cleaned.frequencies + quote + QStringLiteral(",,,") + cleaned.dwell;
+    return quote + CleanText(cleaned.name) + quote + QStringLiteral(",CUST,,") + quote +
+           CleanText(cleaned.description) + quote + u',' + quote + CleanText(cleaned.frequencies) + quote +
+           QStringLiteral(",,,") + cleaned.dwell;
 }
 
 FileError AppendCustomSetLine(const QString& folder, const QString& line, QString* errorText) {

@@ -34,12 +34,15 @@ QString CustomSetControl(CustomSetField field);
 CustomSetField CheckCustomSet(const CustomSet& set);
 
 // Removes every double quote and asterisk from the description, the name and the frequencies, in that
-// order, as the loader does with fields. The window writes the cleaned texts back into its fields.
+// order, as the loader does with fields, and turns each line break in them into a blank: the set is one
+// line of custom.csv. The window writes the cleaned texts back into its fields.
 void CleanCustomSet(CustomSet& set);
 
 // The line "Write To File" appends for a checked and cleaned set, without its CR LF:
 //
 //   "My set",CUST,,"","727,787=60",,,180
+//
+// The quoted texts are cleaned once more here, so that no text can end its quotes or its line early.
 QString CustomSetLine(const CustomSet& cleaned);
 
 // Appends one line to custom.csv in `folder` (found without regard to case, created when missing).

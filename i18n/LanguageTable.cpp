@@ -42,6 +42,8 @@ const std::array<const char*, LanguageTable::KeyCount>& LanguageTable::Keys() {
         "MSGBOX10TITLE",
         "MSGBOX11TEXT",
         "MSGBOX11TITLE",
+        "ChannelFileNotWrittenText",
+        "ChannelFileNotWrittenTitle",
     };
     return keys;
 }

@@ -1,5 +1,7 @@
 #include "persistence/ChannelFiles.h"
 
+#include "support/FreeText.h"
+
 #include <QFile>
 
 #include <array>
@@ -24,8 +26,8 @@ FileError SaveChannelData(const QString& folder, const QStringList& names, const
     QStringList lines;
     lines.reserve(2 * Channels);
     for (int i = 0; i < Channels; ++i) {
-        lines.append(At(names, i));
-        lines.append(At(emails, i));
+        lines.append(ClientText(At(names, i)));
+        lines.append(ClientText(At(emails, i)));
     }
     return WriteTextLines(FindFileNoCase(folder, QStringLiteral("ChannelData.txt")), lines);
 }
@@ -42,6 +44,10 @@ std::optional<ChannelData> LoadChannelData(const QString& folder) {
     return data;
 }
 
+QString ClientText(const QString& text) {
+    return QuoteSafeText(OneLineText(text));
+}
+
 QString ChannelOptionFileName(int channelIndex) {
     return QStringLiteral("CH") + QString::number(channelIndex + 1) + QStringLiteral(".txt");
 }
@@ -51,7 +57,7 @@ std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& o) {
         {QStringLiteral("Text2="), o.text2},
         {QStringLiteral("Text3="), o.text3},
         {QStringLiteral("Text4="), o.text4},
-        {QStringLiteral("Text6="), o.text6},
+        {QStringLiteral("Text6="), o.text6, true},
         {QStringLiteral("Text7="), o.text7},
         {QStringLiteral("Text11="), o.text11},
         {QStringLiteral("Text13="), o.text13},
@@ -75,11 +81,14 @@ std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& o) {
     return records;
 }
 
-bool WriteChannelOptionFile(const QString& folder, int channelIndex, const ChannelOptions& options) {
+ChannelFileWrite WriteChannelOptionFile(const QString& folder, int channelIndex,
+                                        const ChannelOptions& options) {
     if (options.list5.isEmpty())
-        return false;
+        return ChannelFileWrite::NothingToWrite;
     const QString path = FindFileNoCase(folder, ChannelOptionFileName(channelIndex));
-    return WriteTextContent(path, FormatSettingsRecords(ChannelOptionRecords(options))) == FileError::None;
+    return WriteTextContent(path, FormatSettingsRecords(ChannelOptionRecords(options))) == FileError::None
+               ? ChannelFileWrite::Written
+               : ChannelFileWrite::Failed;
 }
 
 std::vector<ControlSetting> ChannelOptionSettings(const QString& content) {

@@ -12,7 +12,8 @@
 namespace halvex {
 
 // ChannelData.txt: for channel 1 to 127, a line of names and a line of e-mail addresses (254 lines).
-// `names` and `emails` hold one text per channel index; missing entries are written as empty lines.
+// `names` and `emails` hold one text per channel index; missing entries are written as empty lines. Each
+// text is written as ClientText makes it, so a line break in a name cannot move the lines after it.
 FileError SaveChannelData(const QString& folder, const QStringList& names, const QStringList& emails);
 
 struct ChannelData {
@@ -22,13 +23,18 @@ struct ChannelData {
 // Nothing when the file does not exist.
 std::optional<ChannelData> LoadChannelData(const QString& folder);
 
+// A name or e-mail text as both channel files keep it: one line, with no straight double quote (see
+// FormatSettingsRecords). A channel's stored names are kept in this form, so that they equal the names
+// its option file gives back.
+QString ClientText(const QString& text);
+
 // "CH" + channel number + ".txt".
 QString ChannelOptionFileName(int channelIndex);
 
 // What a channel option file keeps: the option controls, the client panel and the four program lists.
 struct ChannelOptions {
     QString text2, text3, text4;                           // repeat counts
-    QString text6;                                         // notes; line breaks as CR LF
+    QString text6;                                         // notes, the one multi-line text
     QString text7;                                         // names
     QString text11;                                        // duty cycle
     QString text13;                                        // e-mail addresses
@@ -41,9 +47,16 @@ struct ChannelOptions {
 
 std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& options);
 
-// Writes the channel's file; nothing is written (and an existing file stays) when list5 is empty.
-// Returns whether a file was written.
-bool WriteChannelOptionFile(const QString& folder, int channelIndex, const ChannelOptions& options);
+enum class ChannelFileWrite {
+    Written,
+    NothingToWrite, // list5 is empty: nothing is written and an existing file stays as it was
+    Failed,         // the file could not be replaced; an existing file stays as it was
+};
+
+// Writes the channel's file. Every text is written one-line except the notes, whose line breaks are kept
+// as CR LF; no value holds a straight double quote (see FormatSettingsRecords).
+[[nodiscard]] ChannelFileWrite WriteChannelOptionFile(const QString& folder, int channelIndex,
+                                                      const ChannelOptions& options);
 
 // The settings the channel's file holds, in file order; nothing when there is no file. Values a control
 // would refuse (a check box state outside 0 to 2, a waveform value other than "True") are left out.

@@ -1,5 +1,6 @@
 #include "persistence/SettingsRecords.h"
 
+#include "support/FreeText.h"
 #include "support/Numbers.h"
 
 namespace halvex {
@@ -9,7 +10,7 @@ QString FormatSettingsRecords(const std::vector<SettingsRecord>& records) {
     for (const SettingsRecord& r : records) {
         text += u'"';
         text += r.key;
-        text += r.value;
+        text += QuoteSafeText(r.multiLine ? CrLfLineText(r.value) : OneLineText(r.value));
         text += QStringLiteral("\"\r\n");
     }
     return text;

@@ -16,18 +16,21 @@ namespace halvex {
 //   "List4=255-256=10,300"
 //
 // One record a line (CR LF), the key ending in "=" directly followed by the value, the whole record in
-// one pair of double quotes. Values are never escaped: a value that holds a double quote is cut there
-// when read back. Reading goes field by field: a field that begins with a double quote runs to the next
-// double quote (so it may hold commas and line breaks); any other field ends at the next comma or at the
-// end of its line.
+// one pair of double quotes. Values are never escaped; instead the writer keeps every value from ending
+// its record: a double quote is written as the right double quotation mark (QuoteStandIn, byte 0x94),
+// and a line break as a blank, except in a multi-line value (the notes), whose lines are joined by CR LF
+// inside the quotes. Reading goes field by field: a field that begins with a double quote runs to the
+// next double quote (so it may hold commas and line breaks); any other field ends at the next comma or at
+// the end of its line. A file written before this rule whose value holds a double quote is cut there.
 
 // One record: the key with its "=", and the value.
 struct SettingsRecord {
     QString key;
     QString value;
+    bool multiLine = false; // the value keeps its line breaks, each written as CR LF
 };
 
-// The whole file text for these records.
+// The whole file text for these records, each value made safe as described above.
 QString FormatSettingsRecords(const std::vector<SettingsRecord>& records);
 
 // Splits a file's text into its fields, quotes dropped.

@@ -16,6 +16,7 @@
 #include "ui/WindowRecords.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
@@ -115,16 +116,30 @@ void ChannelController::LoadChannel(int i) {
     engine_.ShowChannelStatus(i);
 
     const bool boxOpen = window_.controlBox()->isVisible();
+    bool unwritten = false;
     if (c.status == Stopped && !boxOpen) {
-        WriteChannelOptionFile(folder_, i, ChannelOptionsFromWindow(window_));
-        c.clientNames = client->names();
-        c.clientEmails = client->emails();
+        unwritten =
+            WriteChannelOptionFile(folder_, i, ChannelOptionsFromWindow(window_)) == ChannelFileWrite::Failed;
+        // Kept as the file keeps them, so that the names read back equal the stored ones.
+        c.clientNames = ClientText(client->names());
+        c.clientEmails = ClientText(client->emails());
     }
 
-    window_.ClearSelectedPrograms();
-    if (const auto settings = ReadChannelOptionFile(folder_, i)) {
-        for (const ControlSetting& s : *settings)
-            ApplyControlSetting(window_, s);
+    if (unwritten) {
+        // An older file would bring back a program the operator did not pick: the channel takes what the
+        // window holds, and the operator learns that it is not kept.
+        client->setNames(c.clientNames);
+        client->setEmails(c.clientEmails);
+        services_.dialogs.tell(
+            texts_.text(u"ChannelFileNotWrittenText") + QStringLiteral("\n\n") +
+                QDir::toNativeSeparators(FindFileNoCase(folder_, ChannelOptionFileName(i))),
+            texts_.text(u"ChannelFileNotWrittenTitle"));
+    } else {
+        window_.ClearSelectedPrograms();
+        if (const auto settings = ReadChannelOptionFile(folder_, i)) {
+            for (const ControlSetting& s : *settings)
+                ApplyControlSetting(window_, s);
+        }
     }
     client->showSelection(window_.selection().List2);
 

@@ -1,6 +1,7 @@
 #include "ui/ClientPanel.h"
 
 #include "ui/FormBuilder.h"
+#include "ui/OneLineField.h"
 #include "ui/WidgetColours.h"
 
 #include <QLineEdit>
@@ -43,6 +44,8 @@ ClientPanel::ClientPanel(QWidget* parent) : QGroupBox(QStringLiteral("Channel Da
     emails_ = Control<QLineEdit>(this, "Text13");
     notes_ = Control<QPlainTextEdit>(this, "Text6");
     selection_ = Control<QListWidget>(this, "List2");
+    KeepOnOneLine(names_);
+    KeepOnOneLine(emails_);
 
     const auto button = [this](const char* name) { return Control<QPushButton>(this, name); };
     connect(button("Command4"), &QPushButton::clicked, this, [this] {

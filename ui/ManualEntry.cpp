@@ -5,6 +5,7 @@
 #include "support/TextFile.h"
 #include "ui/ControlTexts.h"
 #include "ui/FormBuilder.h"
+#include "ui/OneLineField.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
 #include "ui/WidgetColours.h"
@@ -79,6 +80,8 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     description_ = Control<QLineEdit>(this, "Text5");
     write_ = Control<QPushButton>(this, "Command5");
     cancel_ = Control<QPushButton>(this, "Command6");
+    for (QLineEdit* field : {name_, frequencies_, dwell_, description_})
+        KeepOnOneLine(field);
 
     // The one-line captions keep to their line; a longer translation runs out of sight rather than
     // under the field below.

@@ -25,6 +25,11 @@ const CustomCase kCustomCases[] = {
      CustomSetField::None,
      {"My big set", "727,787", "60", "say hi, twice"},
      "\"My big set\",CUST,,\"say hi, twice\",\"727,787\",,,60"},
+    // Pasted line breaks: the set stays one line of the file.
+    {{"Two\r\nlines", "727,\n787", "60", "first line\r\nsecond \"line\"\rthird"},
+     CustomSetField::None,
+     {"Two lines", "727, 787", "60", "first line second line third"},
+     "\"Two lines\",CUST,,\"first line second line third\",\"727, 787\",,,60"},
     {{"Ninety", "440", "90s", "d"},
      CustomSetField::None,
      {"Ninety", "440", "90s", "d"},
@@ -37,6 +42,7 @@ const CustomCase kCustomCases[] = {
     {{"Name", "727", "-5", ""}, CustomSetField::Dwell, {}, {}},
     {{"Name", "727", "90,5", ""}, CustomSetField::Dwell, {}, {}},
     {{"Name", "727", "90\"", ""}, CustomSetField::Dwell, {}, {}},
+    {{"Name", "727", "90\r\n", ""}, CustomSetField::Dwell, {}, {}},
 };
 
 void PrintTo(const CustomCase& c, std::ostream* os) {
@@ -84,16 +90,23 @@ TEST(CustomSetLine, WrittenSetsLoadBackAsTheLastRows) {
     FrequencyDatabase db;
     EXPECT_EQ(LoadDatabase(db, dir.path(), EnglishTable(), dialogs).outcome,
               DatabaseLoadResult::Outcome::Complete);
-    ASSERT_EQ(db.count(), 4);
+    ASSERT_EQ(db.count(), 5);
     EXPECT_EQ(db.row(2)->name, QStringLiteral("My set"));
     EXPECT_EQ(db.row(2)->frequencies, QStringLiteral("727,787=60"));
     EXPECT_EQ(db.row(2)->description, QString());
     EXPECT_EQ(db.row(3)->description, QStringLiteral("say hi, twice"));
-    EXPECT_EQ(db.row(4)->dwell, QStringLiteral("90s"));
+    EXPECT_EQ(db.row(4)->description, QStringLiteral("first line second line third"));
+    EXPECT_EQ(db.row(5)->dwell, QStringLiteral("90s")); // a set written after the pasted lines
 
     CategoryBoxes customOnly = CategoryBoxes::NoneTicked();
     customOnly.Check9 = true;
-    EXPECT_EQ(RebuildList(db, customOnly, QString(), EnglishTable()).viewRows, (QList<int>{2, 3, 4}));
+    EXPECT_EQ(RebuildList(db, customOnly, QString(), EnglishTable()).viewRows, (QList<int>{2, 3, 4, 5}));
+}
+
+// The line is safe even for texts that were not cleaned first.
+TEST(CustomSetLine, NoTextEndsItsQuotesOrItsLine) {
+    EXPECT_EQ(CustomSetLine({"A \"B\"\nC", "1\r\n2", "60", "x\",\"y\r"}),
+              "\"A B C\",CUST,,\"x,y \",\"1 2\",,,60");
 }
 
 TEST(CustomSetLine, AppendsToTheCustomFileWhateverItsLetterCase) {

@@ -6,6 +6,7 @@
 #include "ui/WidgetColours.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -218,6 +219,24 @@ TEST_F(ManualEntryTest, QuotesAndAsterisksAreCleanedAndShownBeforeTheWindowHides
     EXPECT_EQ(nameShown.mid(nameShown.size() - 2), (QStringList{"My big set", ""}))
         << "the cleaned name stands in the field before the fields are cleared";
     EXPECT_FALSE(entry.isVisible());
+}
+
+TEST_F(ManualEntryTest, PastedLineBreaksBecomeBlanksAndTheSetStaysOneLine) {
+    Open();
+    const auto paste = [](QLineEdit* field, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        field->paste();
+    };
+    paste(entry.nameField(), "Two\r\nlines");
+    paste(entry.frequenciesField(), "727,\n787");
+    paste(entry.dwellField(), "60\r\n");
+    paste(entry.descriptionField(), "first line\rsecond line");
+    EXPECT_EQ(entry.typed(), (CustomSet{"Two lines", "727, 787", "60 ", "first line second line"}));
+    Click(entry.writeButton());
+    EXPECT_EQ(CustomFile(),
+              QByteArray("\"Two lines\",CUST,,\"first line second line\",\"727, 787\",,,60 \r\n"));
 }
 
 TEST_F(ManualEntryTest, AppendsToTheCustomFileWhateverTheCaseOfItsName) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,26 @@ TEST(ChannelData, SavesTwoLinesAChannelAndReadsShortFiles) {
     EXPECT_FALSE(LoadChannelData(empty.path()));
 }
 
+TEST(ChannelData, APastedLineBreakKeepsEveryLaterChannelOnItsLines) {
+    QTemporaryDir dir;
+    QStringList names(127), emails(127);
+    names[0] = "Ann\r\nLee";
+    emails[0] = "ann@example.org\nbo@example.org";
+    names[1] = "Cy \"Jo\"\rDee";
+    emails[1] = "cy@example.org";
+    names[126] = "Last";
+    ASSERT_EQ(SaveChannelData(dir.path(), names, emails), FileError::None);
+    EXPECT_EQ(ReadBytes(dir.filePath("ChannelData.txt")).count('\n'), 254);
+
+    const auto data = LoadChannelData(dir.path());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->names[0], "Ann Lee");
+    EXPECT_EQ(data->emails[0], "ann@example.org bo@example.org");
+    EXPECT_EQ(data->names[1], "Cy \u201DJo\u201D Dee");
+    EXPECT_EQ(data->emails[1], "cy@example.org");
+    EXPECT_EQ(data->names[126], "Last");
+}
+
 ChannelOptions SampleOptions() {
     ChannelOptions o;
     o.text2 = "1";
@@ -68,7 +89,7 @@ ChannelOptions SampleOptions() {
 
 TEST(ChannelOptionFile, RoundTripsEveryRecordInOrder) {
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteChannelOptionFile(dir.path(), 4, SampleOptions()));
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 4, SampleOptions()), ChannelFileWrite::Written);
     const QString content = QString::fromLatin1(ReadBytes(dir.filePath("CH5.txt")));
     EXPECT_TRUE(content.startsWith("\"Text2=1\"\r\n\"Text3=4\"\r\n\"Text4=0\"\r\n\"Text6=Feels fine"));
     EXPECT_TRUE(content.endsWith("\"List5=255-256;10\"\r\n\"List5=300;180\"\r\n"));
@@ -101,7 +122,7 @@ TEST(ChannelOptionFile, WritesNothingWithoutAProgramAndRefusesBadStates) {
     QTemporaryDir dir;
     ChannelOptions empty = SampleOptions();
     empty.list5.clear();
-    EXPECT_FALSE(WriteChannelOptionFile(dir.path(), 0, empty));
+    EXPECT_EQ(WriteChannelOptionFile(dir.path(), 0, empty), ChannelFileWrite::NothingToWrite);
     EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
     EXPECT_FALSE(ReadChannelOptionFile(dir.path(), 0));
 
@@ -110,9 +131,77 @@ TEST(ChannelOptionFile, WritesNothingWithoutAProgramAndRefusesBadStates) {
     EXPECT_EQ(settings, (std::vector<ControlSetting>{{"Text7", Action::SetText, "A", 0}}));
 }
 
+// Free text typed into any field comes back as typed, with U+201D for a double quote, and adds no record:
+// the file holds the sample's records and nothing else.
+TEST(ChannelOptionFile, FreeTextNeverEndsItsRecord) {
+    struct Case {
+        const char* control;
+        QString ChannelOptions::*text; // a text field, or nothing for a list entry
+        QStringList ChannelOptions::*list;
+        QString typed;
+        QString readBack;
+    };
+    const QString q = QStringLiteral("\u201D");
+    const Case cases[] = {
+        {"Text6", &ChannelOptions::text6, nullptr, "Call back\", Text4=7, List5=99;3600, List2=Injected",
+         "Call back" + q + ", Text4=7, List5=99;3600, List2=Injected"},
+        {"Text6", &ChannelOptions::text6, nullptr, "Call back\",\"List5=7777777;60",
+         "Call back" + q + "," + q + "List5=7777777;60"},
+        // The notes keep their lines, each ended by CR LF however it was typed.
+        {"Text6", &ChannelOptions::text6, nullptr, "one, a\ntwo\rthree\r\n\"List5=1;1\"",
+         "one, a\r\ntwo\r\nthree\r\n" + q + "List5=1;1" + q},
+        {"Text7", &ChannelOptions::text7, nullptr, "Ann \"Bo\"\r\nLee", "Ann " + q + "Bo" + q + " Lee"},
+        {"Text13", &ChannelOptions::text13, nullptr, "ann@example.org\n\"List5=5;5",
+         "ann@example.org " + q + "List5=5;5"},
+        {"Text14", &ChannelOptions::text14, nullptr, "1\",\"List5=5;5", "1" + q + "," + q + "List5=5;5"},
+        {"List2", nullptr, &ChannelOptions::list2, "Set \"A\"\nnext", "Set " + q + "A" + q + " next"},
+        {"List3", nullptr, &ChannelOptions::list3, "12\"\r\n\"List5=5;5", "12" + q + " " + q + "List5=5;5"},
+        {"List4", nullptr, &ChannelOptions::list4, "727\",\"List5=7777777;60",
+         "727" + q + "," + q + "List5=7777777;60"},
+        {"List5", nullptr, &ChannelOptions::list5, "300;180\"\n", "300;180" + q + " "},
+    };
+    QTemporaryDir dir;
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, SampleOptions()), ChannelFileWrite::Written);
+    const std::size_t records = ReadChannelOptionFile(dir.path(), 0)->size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ChannelOptions o = SampleOptions();
+        if (c.text)
+            o.*c.text = c.typed;
+        else
+            (o.*c.list).last() = c.typed;
+        ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, o), ChannelFileWrite::Written);
+        const auto settings = ReadChannelOptionFile(dir.path(), 0);
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->size(), records);
+        std::vector<QString> texts, list5;
+        for (const ControlSetting& s : *settings) {
+            if (s.control == QLatin1StringView(c.control))
+                texts.push_back(s.text);
+            if (s.control == u"List5")
+                list5.push_back(s.text);
+        }
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), c.readBack);
+        if (QLatin1StringView(c.control) != u"List5") {
+            EXPECT_EQ(list5, (std::vector<QString>{"255-256;10", "300;180"}));
+        }
+    }
+    // The stand-in is one Windows-1252 byte, 0x94.
+    EXPECT_TRUE(ReadBytes(dir.filePath("CH1.txt")).contains("\"List5=300;180\x94 \"\r\n"));
+}
+
+TEST(ChannelOptionFile, AFileThatCannotBeReplacedIsReportedAndKept) {
+    QTemporaryDir dir;
+    // A folder in the file's place: not even the superuser can replace it by a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("CH3.txt"));
+    EXPECT_EQ(WriteChannelOptionFile(dir.path(), 2, SampleOptions()), ChannelFileWrite::Failed);
+    EXPECT_TRUE(QFileInfo(dir.filePath("CH3.txt")).isDir());
+}
+
 TEST(ChannelOptionFile, IsDeletedWhateverTheLetterCaseOfItsName) {
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteChannelOptionFile(dir.path(), 126, SampleOptions()));
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 126, SampleOptions()), ChannelFileWrite::Written);
     ASSERT_TRUE(QFile::exists(dir.filePath("CH127.txt")));
     DeleteChannelOptionFile(dir.path(), 126);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());

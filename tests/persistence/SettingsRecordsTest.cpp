@@ -35,7 +35,7 @@ TEST(SettingsRecords, ValuesAreEverythingAfterTheFirstEqualsOfAMatchingKey) {
 
 TEST(SettingsRecords, WritingAndReadingKeepsValuesWhole) {
     const std::vector<SettingsRecord> records = {
-        {"Text6=", "first line, with a comma\r\nsecond line"},
+        {"Text6=", "first line, with a comma\r\nsecond line", true},
         {"List4=", "255-256=10,300=5"},
         {"Text7=", ""},
     };
@@ -48,6 +48,27 @@ TEST(SettingsRecords, WritingAndReadingKeepsValuesWhole) {
     EXPECT_EQ(FieldValue(fields[0], "Text6="), records[0].value);
     EXPECT_EQ(FieldValue(fields[1], "List4="), records[1].value);
     EXPECT_EQ(FieldValue(fields[2], "Text7="), "");
+}
+
+// No value can end its record: a double quote is written as U+201D, a line break as a blank, or as CR LF
+// in a multi-line value.
+TEST(SettingsRecords, WrittenValuesHoldNoQuoteAndNoStrayLineBreak) {
+    struct Case {
+        QString value;
+        bool multiLine;
+        QString written;
+    };
+    const Case cases[] = {
+        {"Ann \"Bo\" Lee", false, "\"Text7=Ann \u201DBo\u201D Lee\"\r\n"},
+        {"a\r\nb\nc\rd", false, "\"Text7=a b c d\"\r\n"},
+        {"a\r\nb\nc\rd\n\r", true, "\"Text7=a\r\nb\r\nc\r\nd\r\n\r\n\"\r\n"},
+        {"x\",\"List5=1;1", true, "\"Text7=x\u201D,\u201DList5=1;1\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QString text = FormatSettingsRecords({{"Text7=", c.value, c.multiLine}});
+        EXPECT_EQ(text, c.written);
+        EXPECT_EQ(ReadSettingsFields(text).size(), 1) << text.toStdString();
+    }
 }
 
 } // namespace

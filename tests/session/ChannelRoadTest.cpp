@@ -7,6 +7,7 @@
 #include "ui/ManualEntry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -227,6 +228,62 @@ TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
     EXPECT_EQ(FileBytes("custom.csv"), "\"My set\",CUST,,\"\",\"727,787=60\",,,180\r\n");
     ASSERT_EQ(window().database().count(), 3);
     EXPECT_TRUE(window().browserList().List1.last().startsWith("My set"));
+}
+
+// Notes that close their record's quote and add records of their own: the channel loads what was picked,
+// and the notes come back as typed, with U+201D for each double quote.
+TEST_F(ChannelRoad, NotesCannotAddRecordsToTheChannelFile) {
+    const QString injections[] = {"Call back\", Text4=7, List5=99;3600, List2=Injected",
+                                  "Call back\",\"List5=7777777;60"};
+    const QString repeats = window().findChild<QLineEdit*>("Text4")->text();
+    for (const QString& notes : injections) {
+        SCOPED_TRACE(notes.toStdString());
+        window().ClearSelectedPrograms();
+        DoubleClickLine(0); // "Test pair": 727;180 and 787;60
+        window().clientPanel()->setNotes("First visit\n" + notes);
+        if (session->engine().channels[0].clientNames != window().clientPanel()->names())
+            dialogs.expectAsk(
+                "The current name does NOT match the previous name. Continue opening this channel?",
+                "Name has changed", true);
+        QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+        ASSERT_TRUE(window().controlBox()->isVisible());
+        EXPECT_EQ(window().selection().List2.size(), 1);
+        EXPECT_EQ(window().selection().List5, QStringList({"727;180", "787;60"}));
+        EXPECT_EQ(session->engine().channels[0].stepCount, 2);
+        EXPECT_EQ(window().clientPanel()->notes(), "First visit\n" + QString(notes).replace(u'"', u'\u201D'));
+        QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton);
+    }
+    window().ClearSelectedPrograms();
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton); // the file alone brings it back
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    Ticks(1);
+    EXPECT_EQ(Received(1, 4).last(), "bf000072700");
+    EXPECT_EQ(window().findChild<QLineEdit*>("Text4")->text(), repeats) << "no Text4 record was added";
+}
+
+// A channel file that cannot be replaced (a folder stands in its place, which stops the superuser too):
+// the operator is told, and the channel runs the program picked in the window.
+TEST_F(ChannelRoad, AChannelFileThatCannotBeWrittenIsToldAndThePickedProgramRuns) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("CH1.txt"));
+    DoubleClickLine(1); // the sweep, 100-200;60
+    Type("Text7", "Ann \"Bo\"");
+    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                      "Name has changed", true);
+    dialogs.expectTell("The channel file could not be saved. The channel runs the programs you selected, but "
+                       "they are not stored for this channel.\n\n" +
+                           QDir::toNativeSeparators(dir.filePath("CH1.txt")),
+                       "Channel not saved");
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.done());
+    ASSERT_TRUE(window().controlBox()->isVisible());
+    EXPECT_EQ(window().selection().List5, QStringList{"100-200;60"});
+    EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
+    // The names stand as a channel file would have kept them, so the next click asks nothing.
+    EXPECT_EQ(window().clientPanel()->names(), "Ann \u201DBo\u201D");
+    EXPECT_EQ(session->engine().channels[0].clientNames, "Ann \u201DBo\u201D");
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    Ticks(1);
+    EXPECT_EQ(Received(1, 4).last(), "bf000010000");
 }
 
 class UnpluggedRoad : public SessionFixture {};

@@ -2,6 +2,7 @@
 
 #include "ui/ChannelIdentifier.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -38,6 +39,23 @@ TEST_F(ClientPanelTest, ClearButtonsEmptyTheirFieldsAndMoveTheFocus) {
         EXPECT_EQ(QApplication::focusWidget(), find(c.focus)) << c.button;
     }
     EXPECT_EQ(text("Label18"), "Total Run Time 0 minutes");
+}
+
+TEST_F(ClientPanelTest, PastedLineBreaksBecomeBlanksInTheOneLineFields) {
+    QApplication::clipboard()->setText("Ann\r\nLee\nJr\r");
+    for (const char* name : {"Text7", "Text13"}) {
+        auto* field = find<QLineEdit>(name);
+        field->setText("Dr  Sr");
+        field->setFocus(Qt::OtherFocusReason);
+        field->setCursorPosition(3);
+        field->paste();
+        EXPECT_EQ(field->text(), "Dr Ann Lee Jr  Sr") << name;
+        EXPECT_EQ(field->cursorPosition(), 14) << name << ": the cursor stays behind the pasted text";
+    }
+    auto* notes = find<QPlainTextEdit>("Text6");
+    notes->setFocus(Qt::OtherFocusReason);
+    notes->paste();
+    EXPECT_EQ(notes->toPlainText(), "Ann\nLee\nJr\n") << "the notes keep their lines";
 }
 
 TEST_F(ClientPanelTest, IdentifierListsNamedChannelsSortedAndDoesNotBlock) {
