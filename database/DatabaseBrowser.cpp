@@ -1,5 +1,6 @@
 #include "database/DatabaseBrowser.h"
 
+#include "database/ProgramAssembly.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
 
@@ -31,7 +32,7 @@ QString ListLine(const FrequencySet& set) {
     FillTo(line, 27);
     line.append(set.category);
     FillTo(line, 33);
-    line.append(WholeNumberText(std::floor(LeadingNumber(set.dwell) / 60.0)));
+    line.append(WholeNumberText(std::floor(DefaultDwellSeconds(set) / 60.0)));
     FillTo(line, 41);
     line.append(set.frequencies);
     return line;

@@ -36,7 +36,7 @@ std::vector<Item> ScanItems(QStringView text, const FrequencySet* set) {
             double seconds = LeadingNumber(dwell);
             bool known = seconds > 0;
             if (!known && set) {
-                seconds = LeadingNumber(set->dwell.trimmed());
+                seconds = DefaultDwellSeconds(*set);
                 known = true;
             }
             // Without a row of its own the item has no dwell to run for and is left out.
@@ -80,6 +80,11 @@ const FrequencySet* RowOfEntry(const ProgramSelection& selection, qsizetype k,
 }
 
 } // namespace
+
+double DefaultDwellSeconds(const FrequencySet& set) {
+    // The leading number skips the spaces before it and stops at the first one after it.
+    return LeadingNumber(set.dwell);
+}
 
 double RepeatCount(QStringView text) {
     const double count = RoundHalfEven(LeadingNumber(text));

@@ -7,6 +7,7 @@
 namespace halvex {
 
 class FrequencyDatabase;
+struct FrequencySet;
 class LanguageTable;
 struct ProgramOptions;
 
@@ -40,6 +41,11 @@ struct ProgramTotal {
 // default dwell of the entry's row; an entry whose row no longer exists loses those items.
 ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabase& database,
                              const ProgramOptions& options, const LanguageTable& language);
+
+// The default dwell of a set in seconds, as both the assembly and the database list's minutes column read
+// it: the leading number of its dwell text after spaces (and only spaces) are trimmed, so a text that
+// starts with a tab or a no-break space reads 0 in both.
+double DefaultDwellSeconds(const FrequencySet& set);
 
 // A repeat field as the assembly counts it.
 double RepeatCount(QStringView text);

@@ -2,6 +2,7 @@
 
 #include "database/ApplyTable.h"
 #include "generator/GeneratorCommand.h"
+#include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
 
 #include <cmath>
@@ -55,6 +56,19 @@ SendResult ChannelEngine::SendGeneratorCommand(int channel, QStringView word, do
     const double multiplier =
         (channel >= 0 && channel < ChannelCount) ? channels[std::size_t(channel)].multiplier : 1.0;
     return bank_.SendGeneratorCommand(channel, word, value, multiplier, suffix);
+}
+
+QString UnsendableStepText(const LanguageTable& texts, int channel, int step) {
+    return texts.text(u"FrequencyNotSentText")
+        .replace(QStringLiteral("%1"), QString::number(channel + 1))
+        .replace(QStringLiteral("%2"), QString::number(step));
+}
+
+void ChannelEngine::NameUnsendableStep(int h, int step) {
+    if (!namedUnsendable_.insert({h, step}).second)
+        return;
+    if (onUnsendable_)
+        onUnsendable_(h, step);
 }
 
 void ChannelEngine::Tick(bool sendCommands) {
@@ -171,6 +185,13 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
                 c.gatePhaseOn = false;
                 c.outputFrequency = 0.0;
             }
+        }
+
+        // A frequency the command cannot spell in digits (too large once multiplied) would reach the
+        // generator as garbage; the step runs silent instead, and the operator is told which one.
+        if (!FrequencyHundredths(c.outputFrequency, c.multiplier)) {
+            c.outputFrequency = 0.0;
+            NameUnsendableStep(h, c.stepIndex);
         }
     } else {
         // Stopped or Paused: the generator gets 0 Hz once, then nothing until the channel runs again.

@@ -3,12 +3,18 @@
 #include "engine/ChannelDisplay.h"
 #include "engine/ChannelState.h"
 
+#include <QString>
 #include <QStringView>
+
+#include <functional>
+#include <set>
+#include <utility>
 
 namespace halvex {
 
 class ApplyTable;
 class GeneratorBank;
+class LanguageTable;
 enum class SendResult;
 
 // Owns every channel's state and step table for the whole run, and runs the scheduler tick over them.
@@ -39,16 +45,29 @@ public:
     // Sends one command to a channel's generator with the channel's multiplier.
     SendResult SendGeneratorCommand(int channel, QStringView word, double value, QStringView suffix = {});
 
+    // Told when a running step's frequency, with the channel's multiplier, cannot be written as a
+    // command (see FrequencyHundredths): the generator gets 0 Hz for that step instead. Told once per
+    // channel and step number for the whole run, however many ticks or program passes meet it again.
+    using UnsendableObserver = std::function<void(int channel, int step)>;
+    void setUnsendableObserver(UnsendableObserver observer) { onUnsendable_ = std::move(observer); }
+
     GeneratorBank& bank() const { return bank_; }
     const ApplyTable& applyTable() const { return applyTable_; }
     ChannelDisplay& display() const { return *display_; }
 
 private:
     void RunChannel(int h, bool sendCommands);
+    void NameUnsendableStep(int h, int step);
 
     GeneratorBank& bank_;
     const ApplyTable& applyTable_;
     ChannelDisplay* display_;
+    UnsendableObserver onUnsendable_;
+    std::set<std::pair<int, int>> namedUnsendable_; // (channel, step) already told
 };
+
+// The device list's line for a step whose frequency cannot be sent: the language's text with the
+// channel number for %1 and the step number for %2 ("Channel 5, step 3: too high, 0 Hz").
+QString UnsendableStepText(const LanguageTable& texts, int channel, int step);
 
 } // namespace halvex

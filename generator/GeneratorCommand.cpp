@@ -12,20 +12,31 @@ Q_LOGGING_CATEGORY(lcGenerator, "halvex.generator", QtInfoMsg)
 
 namespace halvex {
 
+std::optional<double> FrequencyHundredths(double value, double multiplier) {
+    // Each step is stored as a double, as the generators' firmware expects hundredths rounded up at .5.
+    double v = value * multiplier;
+    v = v + 0.005;
+    v = v * 100.0;
+    v = std::floor(v);
+    if (!std::isfinite(v) || v < 0)
+        return std::nullopt;
+    return v;
+}
+
 QByteArray FormatGeneratorCommand(QStringView word, double value, double multiplier, QStringView suffix) {
     QByteArray text = word.toLatin1();
     if (word == u"bf") {
-        // Each step is stored as a double, as the generators' firmware expects hundredths rounded up at .5.
-        double v = value * multiplier;
-        v = v + 0.005;
-        v = v * 100.0;
-        v = std::floor(v);
-        char digits[400];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 0);
-        if (ec != std::errc()) {
-            end = digits;
-            *end++ = '0';
+        // The largest double has 309 digits before the point.
+        char digits[320];
+        char* end = digits;
+        if (const std::optional<double> hundredths = FrequencyHundredths(value, multiplier)) {
+            const auto written =
+                std::to_chars(digits, digits + sizeof digits, *hundredths, std::chars_format::fixed, 0);
+            if (written.ec == std::errc())
+                end = written.ptr;
         }
+        if (end == digits)
+            *end++ = '0';
         const auto length = end - digits;
         for (auto pad = length; pad < 9; ++pad)
             text.push_back('0');
@@ -53,6 +64,9 @@ SendResult GeneratorBank::SendGeneratorCommand(int channel, QStringView word, do
     SerialPort* p = port(channel);
     if (!p)
         return SendResult::NoPort;
+    if (word == u"bf" && !FrequencyHundredths(value, multiplier))
+        qCWarning(lcGenerator) << "channel" << channel + 1 << "frequency" << value << "times" << multiplier
+                               << "cannot be written as digits; sent as 0 Hz";
     QByteArray line = FormatGeneratorCommand(word, value, multiplier, suffix);
     qCDebug(lcGenerator) << "channel" << channel + 1 << "sends" << line;
     line.push_back('\n');

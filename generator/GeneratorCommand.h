@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace halvex {
 
@@ -22,7 +23,15 @@ namespace halvex {
 //   bw2             square wave       (bw: 0 sine, 1 triangle, 2 square)
 //   bd50            50 % duty cycle
 //
-// "bf" is multiplied by the channel's frequency multiplier; "bw" and "bd" are not.
+// "bf" is multiplied by the channel's frequency multiplier; "bw" and "bd" are not. A frequency whose
+// hundredths cannot be written as decimal digits (infinite or undefined after the multiplier and the
+// x 100, or below 0) is never put on the line: it goes out as bf000000000, and the tick names the step.
+
+// The argument of a "bf" command: the frequency times the multiplier in whole hundredths of a hertz,
+// halves of a hundredth going up (value x multiplier, + 0.005, x 100, rounded down, each step kept as a
+// double). Nothing when the result cannot be written as decimal digits. A huge but finite result is
+// written whole, however many digits it takes.
+std::optional<double> FrequencyHundredths(double value, double multiplier);
 
 // The command text without its line feed.
 QByteArray FormatGeneratorCommand(QStringView word, double value, double multiplier, QStringView suffix);

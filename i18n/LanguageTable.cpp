@@ -44,6 +44,7 @@ const std::array<const char*, LanguageTable::KeyCount>& LanguageTable::Keys() {
         "MSGBOX11TITLE",
         "ChannelFileNotWrittenText",
         "ChannelFileNotWrittenTitle",
+        "FrequencyNotSentText",
     };
     return keys;
 }

@@ -1,5 +1,6 @@
 #include "support/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,30 +8,68 @@
 
 namespace halvex {
 
+namespace {
+
+// The decimal exponent of a number's first significant digit (0 for 1 to 9.99…, 2 for 100, -3 for .001),
+// worked out from its text: the digits before the point, the zeros after it and the exponent. Saturates
+// far beyond any double, so even an exponent of a hundred digits keeps its sign.
+struct DecimalMagnitude {
+    long long beforePoint = 0; // significant digits before the point
+    long long zerosAfter = 0;  // zeros after the point before the first significant digit
+    bool significant = false;  // a digit other than 0 was seen
+    long long exponent = 0;
+
+    long long value() const {
+        const long long digits = beforePoint > 0 ? beforePoint - 1 : -(zerosAfter + 1);
+        return digits + exponent;
+    }
+};
+
+constexpr long long kExponentCap = 1'000'000'000LL;
+
+} // namespace
+
 double LeadingNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+    // Blanks are spaces: a tab or any other white space ends the text before a number.
+    while (i < n && text[i] == u' ')
         ++i;
 
     // Collect the longest prefix that forms a number; from_chars then reads it without any locale.
+    const auto isDigit = [&](qsizetype k) { return text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
     std::string digits;
+    DecimalMagnitude magnitude;
+    bool negative = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        if (text[i] == u'-')
+        if (text[i] == u'-') {
             digits.push_back('-');
+            negative = true;
+        }
         ++i;
     }
     bool mantissa = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        digits.push_back(char(text[i].unicode()));
+    while (i < n && isDigit(i)) {
+        const char d = char(text[i].unicode());
+        digits.push_back(d);
+        magnitude.significant = magnitude.significant || d != '0';
+        if (magnitude.significant)
+            ++magnitude.beforePoint;
         mantissa = true;
         ++i;
     }
     if (i < n && text[i] == u'.') {
         digits.push_back('.');
         ++i;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            digits.push_back(char(text[i].unicode()));
+        while (i < n && isDigit(i)) {
+            const char d = char(text[i].unicode());
+            digits.push_back(d);
+            if (!magnitude.significant) {
+                if (d == '0')
+                    ++magnitude.zerosAfter;
+                else
+                    magnitude.significant = true;
+            }
             mantissa = true;
             ++i;
         }
@@ -40,26 +79,33 @@ double LeadingNumber(QStringView text) {
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
         std::string exponent = "e";
-        if (j < n && (text[j] == u'-' || text[j] == u'+'))
+        bool negativeExponent = false;
+        if (j < n && (text[j] == u'-' || text[j] == u'+')) {
+            negativeExponent = text[j] == u'-';
             exponent.push_back(char(text[j++].unicode()));
+        }
         bool expDigits = false;
-        while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
+        long long e = 0;
+        while (j < n && isDigit(j)) {
+            e = std::min(kExponentCap, e * 10 + (text[j].unicode() - '0'));
             exponent.push_back(char(text[j++].unicode()));
             expDigits = true;
         }
-        if (expDigits)
+        if (expDigits) {
             digits += exponent;
+            magnitude.exponent = negativeExponent ? -e : e;
+        }
     }
+    if (!magnitude.significant)
+        return 0.0;
 
     double value = 0.0;
     const char* first = digits.data();
     const char* last = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
-        // A huge exponent: keep the sign and saturate rather than read 0.
-        const bool negative = !digits.empty() && digits.front() == '-';
-        const bool tiny = digits.find("e-") != std::string::npos;
-        if (tiny)
+        // Too small for a double reads as 0; too large keeps its sign and saturates.
+        if (magnitude.value() < 0)
             return 0.0;
         return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
     }

@@ -5,10 +5,12 @@
 
 namespace halvex {
 
-// Reads the leading number of a text the way every typed field and stored file is read: leading blanks
-// are skipped, then an optional sign, digits with an optional decimal point and an optional exponent.
-// Reading stops at the first character that cannot continue the number; a text that does not start with
-// a number reads as 0. The point is always ".", whatever the user's locale.
+// Reads the leading number of a text the way every typed field and stored file is read: leading spaces
+// are skipped (only spaces: a tab or a no-break space is not a blank here), then an optional sign, digits
+// with an optional decimal point and an optional exponent. Reading stops at the first character that
+// cannot continue the number; a text that does not start with a number reads as 0. The point is always
+// ".", whatever the user's locale. A number too small for a double reads as 0, one too large as the
+// largest double of its sign.
 double LeadingNumber(QStringView text);
 
 // Rounds to the nearest whole number, halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).

@@ -82,6 +82,9 @@ Session::Session(QString workingDirectory, Platform platform)
     });
     QLineEdit* count = window_->advancedMenu()->generatorCountField();
     OnFocusLost(count, [count] { count->setText(ClampGeneratorCount(count->text())); });
+    // The device list also names, once per channel and step, a step whose frequency no command can write.
+    engine_.setUnsendableObserver(
+        [this](int channel, int step) { addDeviceName(UnsendableStepText(texts_, channel, step)); });
 }
 
 Session::~Session() = default;

@@ -1,5 +1,6 @@
 #include "DatabaseTestSupport.h"
 
+#include "database/DatabaseBrowser.h"
 #include "database/ProgramAssembly.h"
 #include "database/ProgramOptions.h"
 
@@ -79,6 +80,38 @@ TEST_P(AssemblyCases, ExpandsTheSetIntoStepLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, AssemblyCases, ::testing::ValuesIn(kAssemblyCases));
+
+// The list's minutes column and the assembly read a set's default dwell alike: spaces around the number
+// are trimmed, any other white space before it makes the dwell read 0 in both.
+TEST(DefaultDwell, ListsAndAssemblesTheSameSeconds) {
+    const QChar noBreakSpace(0xA0);
+    const struct {
+        QString dwell;
+        QString minutes; // column 34 of the list line
+        QString step;
+    } cases[] = {
+        {QStringLiteral("60"), QStringLiteral("1"), QStringLiteral("727;60")},
+        {QStringLiteral("  120  "), QStringLiteral("2"), QStringLiteral("727;120")},
+        {QStringLiteral("180\t"), QStringLiteral("3"), QStringLiteral("727;180")},
+        {noBreakSpace + QStringLiteral("60"), QStringLiteral("0"), QStringLiteral("727;0")},
+        {QStringLiteral(" ") + noBreakSpace + QStringLiteral("60"), QStringLiteral("0"),
+         QStringLiteral("727;0")},
+        {QStringLiteral("\t60"), QStringLiteral("0"), QStringLiteral("727;0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dwell.toStdString());
+        const FrequencySet set =
+            MakeSet(QStringLiteral("Set"), QStringLiteral("CAFL"), QStringLiteral("727"), c.dwell);
+        EXPECT_EQ(ListLine(set).mid(33, 8).trimmed(), c.minutes);
+
+        FrequencyDatabase db;
+        db.append(set);
+        ProgramSelection selection;
+        ASSERT_TRUE(PickSet(selection, db, 1));
+        (void)AssembleProgram(selection, db, Repeats("1", "1", "0"), EnglishTable());
+        EXPECT_EQ(selection.List5, QStringList{c.step});
+    }
+}
 
 class SelectionFixture : public ::testing::Test {
 protected:

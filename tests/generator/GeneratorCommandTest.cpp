@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace halvex {
@@ -25,6 +28,16 @@ const CommandCase commandCases[] = {
     {u"bf", 10000000, 1, "bf1000000000"},
     {u"bf", 5.0 / 100.0, 1, "bf000000005"},  // identification shows the channel number
     {u"bf", 99999999.99, 1, "bf9999999999"}, // many digits, none cut
+    // Hundredths that no digits can write go out as 0 Hz, never as "inf", "nan" or a sign.
+    {u"bf", std::numeric_limits<double>::infinity(), 1, "bf000000000"},
+    {u"bf", -std::numeric_limits<double>::infinity(), 1, "bf000000000"},
+    {u"bf", std::numeric_limits<double>::quiet_NaN(), 1, "bf000000000"},
+    {u"bf", std::numeric_limits<double>::max(), 1, "bf000000000"}, // a 310-digit catalogue frequency
+    {u"bf", 1e303, 9999999, "bf000000000"},
+    {u"bf", 728, 1e308, "bf000000000"},
+    {u"bf", 1e307, 1, "bf000000000"}, // finite, but not once in hundredths
+    {u"bf", -5, 1, "bf000000000"},
+    {u"bf", -0.004, 1, "bf000000000"}, // rounds to 0 hundredths, not to "-0"
     {u"bw", 2, 1, "bw2"},
     {u"bw", 0, 1, "bw0"},
     {u"bw", 2, 3, "bw2"}, // not multiplied
@@ -40,6 +53,24 @@ void ExpectCommandTexts() {
 
 TEST(GeneratorCommand, FormatsEveryCommandWord) {
     ExpectCommandTexts();
+}
+
+TEST(GeneratorCommand, WritesAHugeFiniteFrequencyWholeInDigits) {
+    // 1e300 Hz is 1e302 hundredths: the line carries every one of its 303 digits.
+    for (const auto& [value, digits] : {std::pair{1e300, 303}, std::pair{1.7e306, 309}}) {
+        const QByteArray text = FormatGeneratorCommand(u"bf", value, 1, u"");
+        ASSERT_EQ(text.size(), 2 + digits) << value;
+        EXPECT_TRUE(text.startsWith("bf1")) << value;
+        const QByteArray argument = text.mid(2);
+        EXPECT_TRUE(std::all_of(argument.begin(), argument.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) << value;
+        EXPECT_EQ(FrequencyHundredths(value, 1), std::floor((value + 0.005) * 100.0));
+    }
+    EXPECT_FALSE(FrequencyHundredths(1e307, 1));
+    EXPECT_FALSE(FrequencyHundredths(1e303, 9999999));
+    EXPECT_FALSE(FrequencyHundredths(-5, 1));
+    EXPECT_EQ(FrequencyHundredths(0, 1e308), 0.0);
 }
 
 TEST(GeneratorCommand, TextsDoNotFollowADecimalCommaLocale) {

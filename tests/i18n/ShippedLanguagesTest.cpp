@@ -77,7 +77,7 @@ TEST_P(ShippedFile, HoldsEveryKeyOnceAndEveryOtherLineIsAComment) {
         EXPECT_TRUE(line.endsWith(u'"')) << line.toStdString();
         ++seen[entry->key];
     }
-    EXPECT_EQ(seen.size(), 168);
+    EXPECT_EQ(seen.size(), 169);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " stands on more than one line";
 
@@ -138,6 +138,7 @@ const std::pair<const char*, const char*> kEnglishTable[] = {
     {"ChannelFileNotWrittenText", "The channel file could not be saved. The channel runs the programs you "
                                   "selected, but they are not stored for this channel."},
     {"ChannelFileNotWrittenTitle", "Channel not saved"},
+    {"FrequencyNotSentText", "Channel %1, step %2: too high, 0 Hz"},
 };
 
 TEST(ShippedLanguages, EnglishHoldsTheProgramsOwnTexts) {

@@ -66,5 +66,57 @@ TEST_F(TickThroughSerial, AnUnpluggedGeneratorFailsItsWritesWithoutStoppingTheOt
     EXPECT_EQ(Received(2, 25).size(), 25); // 0 Hz from discovery and 24 gated ticks
 }
 
+// Frequencies no command can spell in digits, as catalogues, configurations and channel files can hold
+// them: each such step reaches its generator as one well-formed 0 Hz and is named once, however often
+// the program passes it; numbers too small for a double read as 0, in a frequency and in a dwell.
+TEST_F(TickThroughSerial, AFrequencyBeyondDigitsGoesOutAsZeroHertzAndIsNamedOnce) {
+    OpenBank({1, 2, 3, 4, 5});
+    QList<std::pair<int, int>> named;
+    engine.setUnsendableObserver([&](int channel, int step) { named.append({channel, step}); });
+
+    const QString huge = u'1' + QString(309, u'0');                        // a 310-digit catalogue frequency
+    const QString tiny = QStringLiteral("0.") + QString(330, u'0') + u'1'; // below the smallest double
+    struct Channel {
+        QStringList steps;
+        double multiplier;
+        bool gate;
+        const char* repeat;
+    };
+    const Channel channels[] = {
+        {{"528;1", huge + ";1", "700;1"}, 1, false, "0"}, // loops: the step comes round again
+        {{"100;1", "1e303;1"}, 9999999, false, "1"},      // fine until multiplied
+        {{"728;1"}, 1e308, true, "1"},                    // a multiplier of 1e308, gated
+        {{"5;1", "1e307;10"}, 1, false, "1"},             // finite, but not in hundredths
+        {{tiny + ";1", "5;" + tiny, "6;1"}, 1, false, "1"},
+    };
+    for (int ch = 0; ch < 5; ++ch) {
+        ChannelState& c = engine.channels[std::size_t(ch)];
+        const Channel& setup = channels[ch];
+        c.steps.load(setup.steps);
+        c.stepCount = int(setup.steps.size());
+        c.multiplier = setup.multiplier;
+        c.gate4Hz = setup.gate;
+        c.waveform = 0;
+        c.dutyCycle = 50;
+        StartChannel(engine, ch, QString::fromLatin1(setup.repeat));
+    }
+    for (int t = 1; t <= 40; ++t) {
+        engine.Tick();
+        Pump();
+    }
+
+    const QStringList started = {"bf000000000", "bw0", "bd50"};
+    EXPECT_EQ(Received(1, 8), started + QStringList({"bf000052800", "bf000000000", "bf000070000",
+                                                     "bf000052800", "bf000000000"}));
+    EXPECT_EQ(Received(2, 5), started + QStringList({"bf99999990000", "bf000000000"}));
+    EXPECT_EQ(Received(4, 5), started + QStringList({"bf000000500", "bf000000000"}));
+    // The tiny frequency is a rest and the tiny dwell lasts one tick, not 68 years: the program ends.
+    EXPECT_EQ(Received(5, 6), started + QStringList({"bf000000500", "bf000000600", "bf000000000"}));
+    EXPECT_EQ(Received(3, 3), started); // never anything but 0 Hz, so nothing new to send
+    EXPECT_EQ(named, (QList<std::pair<int, int>>{{2, 1}, {0, 2}, {1, 2}, {3, 2}}));
+    for (int port = 1; port <= 5; ++port)
+        EXPECT_EQ(sim.generator(port).rejected, 0) << port;
+}
+
 } // namespace
 } // namespace halvex::test

@@ -1,6 +1,8 @@
 #include "SessionFixture.h"
 
 #include "engine/ChannelControl.h"
+#include "i18n/LanguageFile.h"
+#include "i18n/LanguageTable.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
@@ -12,6 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
 
@@ -317,6 +320,58 @@ TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
         devices << list->item(r)->text();
     EXPECT_EQ(devices.filter("Channel 1: the port failed").size(), 1) << devices.join('\n').toStdString();
     EXPECT_TRUE(devices.filter("Channel 2").isEmpty());
+}
+
+// A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no
+// malformed line, and the device list names each step once, in words that fit the list in every language.
+class UnsendableRoad : public SessionFixture {};
+
+TEST_F(UnsendableRoad, AStepBeyondDigitsIsNamedOnceInTheDeviceList) {
+    OpenBank({1});
+    WriteConfig({"Text5=1", "Text14=1e308"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->timer().setEnabled(false);
+    MainWindow& window = session->window();
+    window.show();
+    QListWidget* list = window.findChild<QListWidget*>("List8");
+    const int before = list->count();
+
+    QListView* view = window.databasePanel()->list();
+    const QRect line = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, line.center()); // 727;180 and 787;60
+    QTest::mouseClick(window.channelButton(0), Qt::LeftButton);
+    ASSERT_EQ(session->engine().channels[0].multiplier, 1e308);
+    QTest::mouseClick(window.controlBox()->findChild<QPushButton*>("Start"), Qt::LeftButton);
+    for (int t = 0; t < 2 * 240 * 8; ++t) { // the program twice over: 480 s
+        session->engine().Tick();
+        if (t % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+
+    QStringList added;
+    for (int r = before; r < list->count(); ++r)
+        added << list->item(r)->text();
+    EXPECT_EQ(added, QStringList({"Channel 1, step 1: too high, 0 Hz", "Channel 1, step 2: too high, 0 Hz"}));
+    EXPECT_EQ(Received(1, 3), QStringList({"bf000000000", "bw2", "bd50"}));
+    EXPECT_EQ(sim.generator(1).rejected, 0);
+
+    // The longest line there can be, in each shipped language, fits beside the list's scroll bar.
+    const int room = list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width();
+    const QDir languages(dir.filePath("Languages"));
+    for (const QString& name : languages.entryList({"*.txt"}, QDir::Files)) {
+        if (name.compare("List.txt", Qt::CaseInsensitive) == 0)
+            continue;
+        LanguageTable table;
+        ApplyTableTexts(ParseLanguageFile(ReadTextLines(languages.filePath(name)).lines), table);
+        const QString longest = UnsendableStepText(table, 126, 50000);
+        EXPECT_TRUE(longest.startsWith(table.text(u"MSG15") + " 127")) << name.toStdString();
+        EXPECT_TRUE(longest.contains("50000")) << name.toStdString();
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(longest), room)
+            << name.toStdString() << ": " << longest.toStdString();
+    }
 }
 
 } // namespace
