@@ -323,12 +323,20 @@ void MainWindow::SetMainControlsEnabled(bool enabled) {
 }
 
 void MainWindow::ApplyRefreshRate() {
-    QLineEdit* field = advancedMenu_->refreshRateField();
-    const RefreshRate rate = SetRefreshRate(field->text());
-    field->setText(rate.fieldText);
+    ShowRefreshRate(SetRefreshRate(advancedMenu_->refreshRateField()->text()));
+}
+
+void MainWindow::ShowRefreshRate(const RefreshRate& rate) {
+    advancedMenu_->refreshRateField()->setText(rate.fieldText);
     if (timer_)
         timer_->setIntervalMs(rate.intervalMs);
-    optionsPanel_->gateLabel()->setText(rate.gateLabel);
+    gateLabel_ = rate.gateLabel;
+    optionsPanel_->gateLabel()->setText(gateLabel_);
+}
+
+void MainWindow::RestoreGateLabel() {
+    if (!gateLabel_.isEmpty())
+        optionsPanel_->gateLabel()->setText(gateLabel_);
 }
 
 void MainWindow::ResetValues() {

@@ -32,6 +32,7 @@ class ProgramOptionsPanel;
 class SchedulerTimer;
 class SplashWindow;
 class WaveformPanel;
+struct RefreshRate;
 
 // Form1, the main window: the database browser across the top, the program options, waveform and client
 // panels in the middle, the 127 channel buttons along the bottom, and three panels hidden at start that
@@ -85,6 +86,11 @@ public:
     // The operator left the refresh rate field: the rate is clamped and written back, the timer takes its
     // interval and the gate label shows half the rate.
     void ApplyRefreshRate();
+    // Puts a worked-out rate in place: the field's text, the timer's interval and the gate label.
+    void ShowRefreshRate(const RefreshRate& rate);
+    // After a language load: the gate label shows the rate's gate frequency again, not the language
+    // file's caption (which names the default rate's).
+    void RestoreGateLabel();
 
     // Shows the control box over the other panels (the channel buttons above it stay in front).
     void ShowControlBox();
@@ -163,6 +169,7 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;
 
+    QString gateLabel_; // Label47 as the rate last set it; empty until a rate was set
     bool unloading_ = false;
     bool centred_ = false;
 };

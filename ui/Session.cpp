@@ -126,6 +126,7 @@ void Session::LoadLanguage(int option) {
             break;
         }
     }
+    window_->RestoreGateLabel();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.
@@ -210,11 +211,7 @@ bool Session::Start() {
     window_->ReloadDatabase();
     LetEventsRun();
 
-    QLineEdit* rateField = window_->advancedMenu()->refreshRateField();
-    const RefreshRate rate = StartupRefreshRate(rateField->text());
-    rateField->setText(rate.fieldText);
-    timer_.setIntervalMs(rate.intervalMs);
-    window_->optionsPanel()->gateLabel()->setText(rate.gateLabel);
+    window_->ShowRefreshRate(StartupRefreshRate(window_->advancedMenu()->refreshRateField()->text()));
 
     discovery_->ScanForGenerators(window_->advancedMenu()->generatorCountField()->text());
     if (discovery_->GeneratorsFound() == 0 &&

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
@@ -217,6 +218,20 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
+}
+
+TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyThroughALanguageChoice) {
+    OpenBank({1});
+    WriteConfig({"Text5=1", "Text8=10"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    QLabel* gate = Named<QLabel>(*session, "Label47");
+    EXPECT_EQ(gate->text(), "5 Hz Gate.");
+    for (const char* option : {"Option10", "Option4"}) { // Deutsch, then English
+        QTest::mouseClick(Named<QRadioButton>(*session, option), Qt::LeftButton);
+        EXPECT_EQ(gate->text(), "5 Hz Gate.") << option;
+    }
+    EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data") << "the language was not switched";
 }
 
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
