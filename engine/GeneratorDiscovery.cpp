@@ -96,7 +96,14 @@ void GeneratorDiscovery::SendIdentification(bool showNumbers) {
         const ChannelState& c = engine_.channels[std::size_t(i)];
         if (!c.GeneratorPresent || c.status == Running)
             continue;
-        engine_.bank().SendGeneratorCommand(i, u"bf", showNumbers ? double(i + 1) / 100.0 : 0.0, 1.0, {});
+        if (showNumbers)
+            engine_.bank().SendGeneratorCommand(i, u"bf", double(i + 1) / 100.0, 1.0, {});
+        else if (c.status == Held)
+            // The tick sends a held channel nothing until it is released: it gets back the frequency it
+            // was holding here, or its generator would stay silent all that time.
+            engine_.SendGeneratorCommand(i, u"bf", c.lastSentFrequency);
+        else
+            engine_.bank().SendGeneratorCommand(i, u"bf", 0.0, 1.0, {});
     }
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Makes every idle generator show its own channel number (sent as channel / 100 Hz, without the
     // channel's multiplier, so the digits are always the channel number), waits for the operator's OK,
-    // then silences them again.
+    // then gives each idle generator back its output: a held channel's the frequency it holds (through
+    // its multiplier), every other one's 0 Hz.
     void IdentifyPorts();
 
     // 0 Hz to every generator, in channel order; a failed write does not stop the others.

@@ -152,11 +152,16 @@ TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
         fake->writes.clear();
     channel(6).status = Running;
     channel(2).multiplier = 2; // identification ignores the multiplier
+    // A held channel's generator gets its frequency back afterwards, through its multiplier.
+    channel(19).status = Held;
+    channel(19).lastSentFrequency = 100;
+    channel(19).multiplier = 2;
     d.IdentifyPorts();
     EXPECT_EQ(space.opened[3]->writes, (QList<QByteArray>{"bf000000003\n", "bf000000000\n"}));
     EXPECT_TRUE(space.opened[7]->writes.isEmpty());
-    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000000000\n"}));
+    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000020000\n"}));
     EXPECT_EQ(dialogs.told.size(), 1);
+    EXPECT_EQ(channel(19).lastSentFrequency, 100) << "the tick must not send the held frequency again";
 }
 
 TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
