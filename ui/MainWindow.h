@@ -96,8 +96,14 @@ public:
     void ShowControlBox();
 
     // Closes the window for good. Any other close (the close box, the window menu, the keyboard) is
-    // refused with a message.
+    // refused with a message, also after the desktop session asked the program to save: only the end of
+    // the session itself closes the window without the message.
     void UnloadWindow();
+
+    // The desktop session asked the program to save its state (a logout or a shutdown may follow, or
+    // may be cancelled). The close box is refused as before; the application quit that the session
+    // sends when it really ends now closes the window.
+    void SessionSaveRequested();
 
     QPushButton* channelButton(int index) const { return channelButtons_[std::size_t(index)]; }
     DatabasePanel* databasePanel() const { return databasePanel_; }
@@ -132,9 +138,13 @@ signals:
     void rescanPortsClicked();
     void identifyPortsClicked();
     void languageChosen(int row);
+    // The window has closed for good: by UnloadWindow() or because the desktop session ended. Nothing
+    // may run on without it.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -171,6 +181,8 @@ private:
 
     QString gateLabel_; // Label47 as the rate last set it; empty until a rate was set
     bool unloading_ = false;
+    bool sessionSaveRequested_ = false; // the desktop session has asked to save at least once
+    bool sessionEnding_ = false;        // the session's quit is closing the windows right now
     bool centred_ = false;
 };
 

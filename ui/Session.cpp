@@ -71,6 +71,9 @@ Session::Session(QString workingDirectory, Platform platform)
                                                       *this, [this] { LetEventsRun(); });
 
     connect(window_.get(), &MainWindow::quitClicked, this, [this] { Quit(); });
+    // The window closes only as the program ends; when the desktop session closes it, the program ends
+    // with it (nothing is saved then).
+    connect(window_.get(), &MainWindow::closed, this, &Session::End);
     connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
     connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,6 +233,47 @@ TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyThroughALanguageChoice) {
         EXPECT_EQ(gate->text(), "5 Hz Gate.") << option;
     }
     EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data") << "the language was not switched";
+}
+
+// When a logout begins, the desktop session asks the program to save; the operator may still cancel
+// the logout. The close box must stay refused after that, and only the session's real end (the
+// application quit it sends) may close the window, which then ends the program.
+TEST_F(SessionStart, OnlyTheEndOfTheDesktopSessionClosesTheWindow) {
+    for (const bool saveRequested : {false, true}) {
+        SCOPED_TRACE(saveRequested ? "after a save request" : "without a save request");
+        auto session = MakeSession();
+        dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                          "Confirm Quit", false);
+        ASSERT_TRUE(session->Start());
+        MainWindow& window = session->window();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        bool ended = false;
+        QObject::connect(session.get(), &Session::ended, [&] { ended = true; });
+
+        if (saveRequested)
+            window.SessionSaveRequested(); // and the logout is cancelled
+        dialogs.expectTell("Please use the 'Quit' button to exit.", "Error");
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(ended);
+
+        // The session ends: the platform asks the application to quit, which closes every window. Without
+        // a save request before it, that is no session end and the window refuses it as it refuses the
+        // close box.
+        if (!saveRequested)
+            dialogs.expectTell("Please use the 'Quit' button to exit.", "Error");
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(saveRequested ? 5000 : 300);
+        QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+        EXPECT_EQ(QCoreApplication::exec(), saveRequested ? 0 : 1);
+        EXPECT_EQ(window.isVisible(), !saveRequested);
+        EXPECT_EQ(ended, saveRequested);
+        EXPECT_EQ(session->timer().isEnabled(), !saveRequested);
+        EXPECT_TRUE(dialogs.done());
+    }
 }
 
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
