@@ -4,6 +4,7 @@
 #include "generator/GeneratorCommand.h"
 #include "generator/SerialPort.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "support/Dialogs.h"
 #include "support/Numbers.h"
 
@@ -65,11 +66,11 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 }
             } else {
                 // A generator that another program holds, or that this user may not open, is not
-                // counted; the device list says why, and the search goes on.
+                // counted; the device list names it and says so, and the search goes on.
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
-                view_.addDeviceName(name + QStringLiteral(" - cannot be opened") +
-                                    (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+                view_.addDeviceName(name);
+                view_.addDeviceProblem(ChannelPortLine(texts_, i + 1, u"PortNotOpenedText"), why);
             }
         } else if (!name.isEmpty()) {
             view_.addDeviceName(name);

@@ -21,6 +21,12 @@ public:
     virtual void addDeviceName(const QString& name) = 0;           // List8
     virtual void setGeneratorCount(const QString& text) = 0;       // Label44
     virtual void setChannelVisible(int channel, bool visible) = 0; // the channel's button
+    // A line about a port that failed, in the operator's language and short enough for List8; `why`
+    // is the system's own wording, shown where the line is pointed at.
+    virtual void addDeviceProblem(const QString& line, const QString& why) {
+        Q_UNUSED(why);
+        addDeviceName(line);
+    }
 };
 
 // Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name

@@ -43,9 +43,14 @@ class RecordingView : public DiscoveryView {
 public:
     void setSearchProgress(const QString& text) override { progress.append(text); }
     void addDeviceName(const QString& name) override { devices.append(name); }
+    void addDeviceProblem(const QString& line, const QString& why) override {
+        devices.append(line);
+        reasons[line] = why;
+    }
     void setGeneratorCount(const QString& text) override { count = text; }
     void setChannelVisible(int channel, bool visible) override { visible_[channel] = visible; }
     QStringList progress, devices;
+    std::map<QString, QString> reasons; // a problem line and the system's reason behind it
     QString count;
     std::map<int, bool> visible_;
 };
@@ -141,8 +146,11 @@ TEST_F(Discovery, AGeneratorThatCannotBeOpenedIsNotCounted) {
     EXPECT_FALSE(channel(2).GeneratorPresent);
     EXPECT_EQ(d.GeneratorsFound(), 2);
     EXPECT_TRUE(channel(19).GeneratorPresent);
-    EXPECT_EQ(view.devices.first(),
-              "Prolific USB-to-Serial Comm Port (simulated) - cannot be opened: Permission denied");
+    // The device is listed as every device is, and a short line in the operator's language names its
+    // channel; the system's reason stands behind that line.
+    EXPECT_EQ(view.devices.mid(0, 2),
+              QStringList({"Prolific USB-to-Serial Comm Port (simulated)", "Channel 3: cannot be opened"}));
+    EXPECT_EQ(view.reasons["Channel 3: cannot be opened"], "Permission denied");
 }
 
 TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {

@@ -259,6 +259,9 @@ TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
     for (int r = 0; r < list->count(); ++r)
         devices << list->item(r)->text();
     EXPECT_EQ(devices.filter("Channel 1: the port failed").size(), 1) << devices.join('\n').toStdString();
+    const int failed = int(devices.indexOf("Channel 1: the port failed"));
+    ASSERT_GE(failed, 0);
+    EXPECT_FALSE(list->item(failed)->toolTip().isEmpty()) << "the system's reason stands behind the line";
     EXPECT_TRUE(devices.filter("Channel 2").isEmpty());
 }
 

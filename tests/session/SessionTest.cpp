@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 
+#include "i18n/LanguageList.h"
+#include "i18n/Messages.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
 #include "ui/DatabasePanel.h"
@@ -10,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -63,10 +67,10 @@ TEST_F(SessionStart, NoGeneratorOffersTheDriverInstaller) {
         dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
                           "Confirm Quit", yes);
         if (yes)
-            dialogs.expectTell(
-                "not here. On this system the adapter's driver comes with the operating system; "
-                "Halvex ends now.",
-                "Confirm Quit");
+            dialogs.expectTell("The driver installer could not be started. On this system the adapter's "
+                               "driver comes with the operating system; Halvex ends now.\n" +
+                                   QDir::toNativeSeparators(dir.filePath(Session::DriverInstallerPath())),
+                               "Confirm Quit");
         EXPECT_EQ(session->Start(), !yes);
         if (yes) {
             ASSERT_EQ(launcher.started.size(), 1);
@@ -233,6 +237,43 @@ TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyThroughALanguageChoice) {
         EXPECT_EQ(gate->text(), "5 Hz Gate.") << option;
     }
     EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data") << "the language was not switched";
+}
+
+TEST_F(SessionStart, WithoutALanguageFileTheMessagesSpeakEnglish) {
+    ASSERT_TRUE(QDir(dir.filePath("Languages")).removeRecursively());
+    auto session = MakeSession();
+    dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                      "Confirm Quit", false);
+    ASSERT_TRUE(session->Start());
+    dialogs.expectAsk(kQuit, kQuitTitle, false);
+    EXPECT_FALSE(session->Quit());
+    EXPECT_EQ(Named<QLabel>(*session, "Label3")->text(), "Database Entries: 2");
+}
+
+// A line about a failed port names the channel in the operator's language; it must be readable in the
+// device list without scrolling, in every shipped language.
+TEST_F(SessionStart, PortLinesFitTheDeviceListInEveryLanguage) {
+    OpenBank({1});
+    WriteConfig({"Text5=1"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&session->window()));
+    QTest::mouseClick(Named<QPushButton>(*session, "Command10"), Qt::LeftButton); // the Advanced menu
+    QListWidget* list = Named<QListWidget>(*session, "List8");
+    ASSERT_TRUE(list->isVisible());
+    // Room for the text beside a vertical scroll bar, less the item's own margins.
+    const int room =
+        list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width() - 8;
+    ASSERT_GT(room, 200);
+    const QFontMetrics metrics(list->font());
+    for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
+        session->LoadLanguage(option);
+        for (const char16_t* key : {u"PortNotOpenedText", u"PortFailedText"}) {
+            const QString line = ChannelPortLine(session->texts(), 127, key);
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+        }
+    }
 }
 
 // When a logout begins, the desktop session asks the program to save; the operator may still cancel
