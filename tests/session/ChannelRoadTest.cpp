@@ -229,6 +229,25 @@ TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
     EXPECT_TRUE(window().browserList().List1.last().startsWith("My set"));
 }
 
+TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("custom.csv")); // no append can open it, whoever runs the test
+    session->LoadLanguage(10);                         // Deutsch
+    const QString lead = session->texts().text(u"CustomNotWrittenText");
+    ASSERT_NE(lead, LanguageTable::BuiltInText(u"CustomNotWrittenText"));
+    QTest::mouseClick(window().findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ManualEntry* entry = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ManualEntry")
+            entry = qobject_cast<ManualEntry*>(w);
+    ASSERT_NE(entry, nullptr);
+    QTest::keyClicks(entry->nameField(), "My set");
+    QTest::keyClicks(entry->frequenciesField(), "727");
+    dialogs.expectTellStartingWith(lead + u' ' + QDir::toNativeSeparators(dir.filePath("custom.csv")),
+                                   entry->windowTitle());
+    QTest::mouseClick(entry->writeButton(), Qt::LeftButton);
+    EXPECT_TRUE(entry->isVisible());
+}
+
 class UnpluggedRoad : public SessionFixture {};
 
 TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
