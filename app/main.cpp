@@ -1,4 +1,5 @@
 #include "generator/QtSerialPort.h"
+#include "i18n/Messages.h"
 #include "reporting/EmailReport.h"
 #include "reporting/SendmailService.h"
 #include "support/Clock.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     // A message that could not be delivered is logged and shown without stopping the operator.
     mail.setFailureHandler([&](const QString& to, const QString& why) {
         halvex::LogEmailFailure(workingDirectory, to, why, clock);
-        halvex::ShowNotice(&session.window(), QStringLiteral("E-mail not sent"),
-                           QStringLiteral("The report to %1 could not be sent: %2").arg(to, why));
+        halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
+                           halvex::EmailNotSentNotice(session.texts(), to, why));
     });
     QObject::connect(
         &session, &halvex::Session::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

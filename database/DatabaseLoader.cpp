@@ -63,12 +63,14 @@ FileOutcome ReadCatalogue(FrequencyDatabase& database, const QString& folder, co
         return FileOutcome::Missing;
     if (content.error != FileError::None) {
         // A file that is there but cannot be read is not a missing one: the operator would otherwise
-        // see a short catalogue and not know why. There is no language text for it, so the message is
-        // the file name and the system's own reason, under the database error title.
+        // see a short catalogue and not know why. The message names the file and gives the system's own
+        // reason, under the database error title.
         qCWarning(lcDatabase) << "cannot read" << askedName << content.errorText;
         result.outcome = DatabaseLoadResult::Outcome::Unreadable;
         result.fileName = askedName;
-        dialogs.tell(askedName + QStringLiteral(": ") + content.errorText, language.text(u"MSGBOX3TITLE"));
+        dialogs.tell(askedName + u' ' + language.text(u"CatalogueUnreadableText") + QStringLiteral(": ") +
+                         content.errorText,
+                     language.text(u"MSGBOX3TITLE"));
         return FileOutcome::Stopped;
     }
 

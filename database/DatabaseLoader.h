@@ -44,8 +44,8 @@ inline QString CustomCatalogueName() {
 // - No main file: mainFileMissing is set, nothing is loaded and the custom file is not read.
 //   No custom file: only the main sets, no message.
 // - A file that exists but cannot be read: one OK message, title MSGBOX3TITLE, text
-//   "<file name as asked for>: <the system's reason>"; the load ends there and the rows of the files
-//   read before it stay.
+//   "<file name as asked for> CatalogueUnreadableText: <the system's reason>"; the load ends there and the
+//   rows of the files read before it stay.
 //
 // At most one message is shown. Callers rebuild the database list right after.
 DatabaseLoadResult LoadDatabase(FrequencyDatabase& database, const QString& folder,

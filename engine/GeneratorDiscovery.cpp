@@ -4,6 +4,7 @@
 #include "generator/GeneratorCommand.h"
 #include "generator/SerialPort.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "support/Dialogs.h"
 #include "support/Numbers.h"
 
@@ -65,11 +66,11 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 }
             } else {
                 // A generator that another program holds, or that this user may not open, is not
-                // counted; the device list says why, and the search goes on.
+                // counted; the device list names it and says so, and the search goes on.
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
-                view_.addDeviceName(name + QStringLiteral(" - cannot be opened") +
-                                    (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+                view_.addDeviceName(name);
+                view_.addDeviceProblem(ChannelPortLine(texts_, i + 1, u"PortNotOpenedText"), why);
             }
         } else if (!name.isEmpty()) {
             view_.addDeviceName(name);
@@ -96,7 +97,14 @@ void GeneratorDiscovery::SendIdentification(bool showNumbers) {
         const ChannelState& c = engine_.channels[std::size_t(i)];
         if (!c.GeneratorPresent || c.status == Running)
             continue;
-        engine_.bank().SendGeneratorCommand(i, u"bf", showNumbers ? double(i + 1) / 100.0 : 0.0, 1.0, {});
+        if (showNumbers)
+            engine_.bank().SendGeneratorCommand(i, u"bf", double(i + 1) / 100.0, 1.0, {});
+        else if (c.status == Held)
+            // The tick sends a held channel nothing until it is released: it gets back the frequency it
+            // was holding here, or its generator would stay silent all that time.
+            engine_.SendGeneratorCommand(i, u"bf", c.lastSentFrequency);
+        else
+            engine_.bank().SendGeneratorCommand(i, u"bf", 0.0, 1.0, {});
     }
 }
 

@@ -21,6 +21,12 @@ public:
     virtual void addDeviceName(const QString& name) = 0;           // List8
     virtual void setGeneratorCount(const QString& text) = 0;       // Label44
     virtual void setChannelVisible(int channel, bool visible) = 0; // the channel's button
+    // A line about a port that failed, in the operator's language and short enough for List8; `why`
+    // is the system's own wording, shown where the line is pointed at.
+    virtual void addDeviceProblem(const QString& line, const QString& why) {
+        Q_UNUSED(why);
+        addDeviceName(line);
+    }
 };
 
 // Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name
@@ -41,7 +47,8 @@ public:
 
     // Makes every idle generator show its own channel number (sent as channel / 100 Hz, without the
     // channel's multiplier, so the digits are always the channel number), waits for the operator's OK,
-    // then silences them again.
+    // then gives each idle generator back its output: a held channel's the frequency it holds (through
+    // its multiplier), every other one's 0 Hz.
     void IdentifyPorts();
 
     // 0 Hz to every generator, in channel order; a failed write does not stop the others.

@@ -22,8 +22,13 @@ void SchedulerTimer::rebase() {
 }
 
 void SchedulerTimer::setIntervalMs(int intervalMs) {
-    timer_.setInterval(std::max(1, intervalMs));
-    engine_.values.tickSeconds = TickSecondsOf(timer_.interval());
+    const int interval = std::max(1, intervalMs);
+    engine_.values.tickSeconds = TickSecondsOf(interval);
+    // Setting the interval of a running timer starts its period afresh and the part of the tick already
+    // waited is lost; the same interval again must leave the timer alone.
+    if (interval == timer_.interval())
+        return;
+    timer_.setInterval(interval);
     rebase();
 }
 

@@ -21,9 +21,11 @@ public:
     explicit SchedulerTimer(ChannelEngine& engine, QObject* parent = nullptr);
 
     // Sets the whole-millisecond interval and makes the engine's tick length the interval the timer now
-    // holds.
+    // holds. The interval it already has changes nothing: the running period goes on.
     void setIntervalMs(int intervalMs);
     int intervalMs() const { return timer_.interval(); }
+    // Milliseconds until the next firing of the enabled timer (-1 when disabled).
+    int remainingMs() const { return timer_.remainingTime(); }
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return timer_.isActive(); }

@@ -26,8 +26,7 @@ LanguageLoad LoadLanguage(const QString& workingDirectory, int selectedOption, L
         return load;
     }
     if (choice->unsupported) {
-        dialogs.tell(QStringLiteral("Sorry, American is not supported at this stage."),
-                     QStringLiteral("Unsupported Language"));
+        dialogs.tell(table.text(u"UnsupportedLanguageText"), table.text(u"UnsupportedLanguageTitle"));
         load.selectOption = EnglishOption;
     }
 

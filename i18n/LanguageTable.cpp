@@ -1,52 +1,90 @@
 #include "i18n/LanguageTable.h"
 
+#include <iterator>
+
 namespace halvex {
 
+namespace {
+
+struct TableEntry {
+    const char* key;
+    const char* english; // the built-in text, exactly as the shipped English file holds it
+};
+
+// One key a line, with its English text beside it; new keys go at the end.
+constexpr TableEntry kEntries[] = {
+    {"DefaultControlToolTipText", "Click here to control this channel."},
+    {"MSG1", "Please wait for Halvex to load ..."},
+    {"MSG2", "You are being treated with a frequency generator system developed by the makers of Halvex "
+             "(see the documentation that came with the program)."},
+    {"MSG3", "Please see the Halvex web site for the latest version."},
+    {"MSG4", "Test Mode"},
+    {"MSG5", "Running driver install ..."},
+    {"MSG6", "Database Entries"},
+    {"MSG7", "Total Run Time"},
+    {"MSG8", "minutes"},
+    {"MSG9", "Please wait while Halvex unloads ..."},
+    {"MSG10", "Scanning USB ports ..."},
+    {"MSG11", "Generators Found"},
+    {"MSG12", "Scanning USB ports"},
+    {"MSG13", "% completed."},
+    {"MSG14", "Generators; Found"},
+    {"MSG15", "Channel"},
+    {"MSGBOX1TEXT", "Halvex is already running."},
+    {"MSGBOX1TITLE", "Halvex"},
+    {"MSGBOX2TEXT", "No Frequency Generators Detected. Do you want to check your driver installation?"},
+    {"MSGBOX2TITLE", "Confirm Quit"},
+    {"MSGBOX3TEXT", "has the invalid line"},
+    {"MSGBOX3TITLE", "Error in Database"},
+    {"MSGBOX4TEXT", "Please enter the email recipient(s)."},
+    {"MSGBOX4TITLE", "No Email(s) entered"},
+    {"MSGBOX5TEXT", "Please enter a message in the Notes box."},
+    {"MSGBOX5TITLE", "No message entered"},
+    {"MSGBOX6TEXT", "Are you sure you want to quit?"},
+    {"MSGBOX6TITLE", "Confirm Quit"},
+    {"MSGBOX7TEXT", "Frequency generator found. Search for more?"},
+    {"MSGBOX7TITLE", "RAR Udiroziza Zevav"},
+    {"MSGBOX8TEXT", "The current name does NOT match the previous name. Continue opening this channel?"},
+    {"MSGBOX8TITLE", "Name has changed"},
+    {"MSGBOX9TEXT", "No programs loaded. Please double click on the list to select the programs to run."},
+    {"MSGBOX9TITLE", "Missing Data"},
+    {"MSGBOX10TEXT", "The channel numbers are currently being displayed on all idle frequency generators. "
+                     "Select OK to return system to normal."},
+    {"MSGBOX10TITLE", "Halvex"},
+    {"MSGBOX11TEXT", "Please use the 'Quit' button to exit."},
+    {"MSGBOX11TITLE", "Error"},
+    {"EmailNotSentTitle", "E-mail not sent"},
+    {"EmailNotSentText", "The report could not be sent to"},
+    {"PortNotOpenedText", "cannot be opened"},
+    {"PortFailedText", "the port failed"},
+    {"DriverNotStartedText", "The driver installer could not be started. On this system the adapter's driver "
+                             "comes with the operating system; Halvex ends now."},
+    {"CatalogueUnreadableText", "cannot be read"},
+    {"CustomNotWrittenText", "The program could not be added to"},
+    {"UnsupportedLanguageText", "Sorry, American is not supported at this stage."},
+    {"UnsupportedLanguageTitle", "Unsupported Language"},
+    {"ChannelFileNotWrittenText", "The channel file could not be saved. The channel runs the programs you selected, "
+                                  "but they are not stored for this channel."},
+    {"ChannelFileNotWrittenTitle", "Channel not saved"},
+    {"FrequencyNotSentText", "Channel %1, step %2: too high, 0 Hz"},
+};
+static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
+
+} // namespace
+
 const std::array<const char*, LanguageTable::KeyCount>& LanguageTable::Keys() {
-    static const std::array<const char*, KeyCount> keys = {
-        "DefaultControlToolTipText",
-        "MSG1",
-        "MSG2",
-        "MSG3",
-        "MSG4",
-        "MSG5",
-        "MSG6",
-        "MSG7",
-        "MSG8",
-        "MSG9",
-        "MSG10",
-        "MSG11",
-        "MSG12",
-        "MSG13",
-        "MSG14",
-        "MSG15",
-        "MSGBOX1TEXT",
-        "MSGBOX1TITLE",
-        "MSGBOX2TEXT",
-        "MSGBOX2TITLE",
-        "MSGBOX3TEXT",
-        "MSGBOX3TITLE",
-        "MSGBOX4TEXT",
-        "MSGBOX4TITLE",
-        "MSGBOX5TEXT",
-        "MSGBOX5TITLE",
-        "MSGBOX6TEXT",
-        "MSGBOX6TITLE",
-        "MSGBOX7TEXT",
-        "MSGBOX7TITLE",
-        "MSGBOX8TEXT",
-        "MSGBOX8TITLE",
-        "MSGBOX9TEXT",
-        "MSGBOX9TITLE",
-        "MSGBOX10TEXT",
-        "MSGBOX10TITLE",
-        "MSGBOX11TEXT",
-        "MSGBOX11TITLE",
-        "ChannelFileNotWrittenText",
-        "ChannelFileNotWrittenTitle",
-        "FrequencyNotSentText",
-    };
+    static const std::array<const char*, KeyCount> keys = [] {
+        std::array<const char*, KeyCount> k{};
+        for (std::size_t i = 0; i < KeyCount; ++i)
+            k[i] = kEntries[i].key;
+        return k;
+    }();
     return keys;
+}
+
+LanguageTable::LanguageTable() {
+    for (std::size_t i = 0; i < KeyCount; ++i)
+        texts_[i] = QString::fromUtf8(kEntries[i].english);
 }
 
 int LanguageTable::indexOf(QStringView key) {
@@ -73,6 +111,11 @@ bool LanguageTable::setText(QStringView key, const QString& text) {
         return false;
     texts_[std::size_t(i)] = text;
     return true;
+}
+
+QString LanguageTable::BuiltInText(QStringView key) {
+    const int i = indexOf(key);
+    return i < 0 ? QString() : QString::fromUtf8(kEntries[std::size_t(i)].english);
 }
 
 } // namespace halvex

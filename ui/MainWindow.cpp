@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace halvex {
 
@@ -175,9 +176,11 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     Reassemble();
 
 #ifndef QT_NO_SESSIONMANAGER
-    // The end of the operator's session closes the window without the Quit button's question.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { unloading_ = true; });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionSaveRequested(); });
+    connect(qApp, &QGuiApplication::saveStateRequest, this, [this] { SessionSaveRequested(); });
 #endif
+    // The session's end reaches the program as an application quit, which closes every window first.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
@@ -323,12 +326,20 @@ void MainWindow::SetMainControlsEnabled(bool enabled) {
 }
 
 void MainWindow::ApplyRefreshRate() {
-    QLineEdit* field = advancedMenu_->refreshRateField();
-    const RefreshRate rate = SetRefreshRate(field->text());
-    field->setText(rate.fieldText);
+    ShowRefreshRate(SetRefreshRate(advancedMenu_->refreshRateField()->text()));
+}
+
+void MainWindow::ShowRefreshRate(const RefreshRate& rate) {
+    advancedMenu_->refreshRateField()->setText(rate.fieldText);
     if (timer_)
         timer_->setIntervalMs(rate.intervalMs);
-    optionsPanel_->gateLabel()->setText(rate.gateLabel);
+    gateLabel_ = rate.gateLabel;
+    optionsPanel_->gateLabel()->setText(gateLabel_);
+}
+
+void MainWindow::RestoreGateLabel() {
+    if (!gateLabel_.isEmpty())
+        optionsPanel_->gateLabel()->setText(gateLabel_);
 }
 
 void MainWindow::ResetValues() {
@@ -364,9 +375,26 @@ void MainWindow::UnloadWindow() {
     close();
 }
 
+void MainWindow::SessionSaveRequested() {
+    // A save request alone ends nothing: the operator may cancel the logout and work on, and the close
+    // box must still be refused then.
+    sessionSaveRequested_ = true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::Quit && sessionSaveRequested_ && !sessionEnding_) {
+        // Only for this quit: should another window refuse it, the close box is refused again after it.
+        sessionEnding_ = true;
+        QTimer::singleShot(0, this, [this] { sessionEnding_ = false; });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (unloading_) {
+    if (unloading_ || sessionEnding_) {
+        unloading_ = true;
         event->accept();
+        emit closed();
         return;
     }
     event->ignore();

@@ -32,6 +32,7 @@ class ProgramOptionsPanel;
 class SchedulerTimer;
 class SplashWindow;
 class WaveformPanel;
+struct RefreshRate;
 
 // Form1, the main window: the database browser across the top, the program options, waveform and client
 // panels in the middle, the 127 channel buttons along the bottom, and three panels hidden at start that
@@ -85,13 +86,24 @@ public:
     // The operator left the refresh rate field: the rate is clamped and written back, the timer takes its
     // interval and the gate label shows half the rate.
     void ApplyRefreshRate();
+    // Puts a worked-out rate in place: the field's text, the timer's interval and the gate label.
+    void ShowRefreshRate(const RefreshRate& rate);
+    // After a language load: the gate label shows the rate's gate frequency again, not the language
+    // file's caption (which names the default rate's).
+    void RestoreGateLabel();
 
     // Shows the control box over the other panels (the channel buttons above it stay in front).
     void ShowControlBox();
 
     // Closes the window for good. Any other close (the close box, the window menu, the keyboard) is
-    // refused with a message.
+    // refused with a message, also after the desktop session asked the program to save: only the end of
+    // the session itself closes the window without the message.
     void UnloadWindow();
+
+    // The desktop session asked the program to save its state (a logout or a shutdown may follow, or
+    // may be cancelled). The close box is refused as before; the application quit that the session
+    // sends when it really ends now closes the window.
+    void SessionSaveRequested();
 
     QPushButton* channelButton(int index) const { return channelButtons_[std::size_t(index)]; }
     DatabasePanel* databasePanel() const { return databasePanel_; }
@@ -126,9 +138,13 @@ signals:
     void rescanPortsClicked();
     void identifyPortsClicked();
     void languageChosen(int row);
+    // The window has closed for good: by UnloadWindow() or because the desktop session ended. Nothing
+    // may run on without it.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -163,7 +179,10 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;
 
+    QString gateLabel_; // Label47 as the rate last set it; empty until a rate was set
     bool unloading_ = false;
+    bool sessionSaveRequested_ = false; // the desktop session has asked to save at least once
+    bool sessionEnding_ = false;        // the session's quit is closing the windows right now
     bool centred_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/ManualEntry.h"
 
 #include "database/DatabaseLoader.h"
+#include "i18n/LanguageTable.h"
 #include "support/Dialogs.h"
 #include "support/TextFile.h"
 #include "ui/ControlTexts.h"
@@ -132,10 +133,11 @@ void ManualEntry::WriteCustomSet() {
     if (AppendCustomSetLine(workingFolder_, CustomSetLine(set), &reason) != FileError::None) {
         // What was typed stays in the fields, so the operator can write it again once the folder takes it.
         const QString path = QDir::toNativeSeparators(FindFileNoCase(workingFolder_, CustomCatalogueName()));
-        dialogs_.tell(
-            QStringLiteral("The program could not be added to %1: %2")
-                .arg(path, reason.isEmpty() ? QStringLiteral("the file could not be written") : reason),
-            windowTitle());
+        const QString lead = texts_ ? texts_->text(u"CustomNotWrittenText")
+                                    : LanguageTable::BuiltInText(u"CustomNotWrittenText");
+        dialogs_.tell(lead + u' ' + path +
+                          (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason),
+                      windowTitle());
         return;
     }
     ClearFields();

@@ -13,6 +13,7 @@ class QPushButton;
 namespace halvex {
 
 class Dialogs;
+class LanguageTable;
 
 // The window "Manual Program Entry" (ManualEntry) where the operator types a frequency set of their own:
 // a name (Text7), the frequencies (Text8), a default dwell (Text9) and a description (Text5). "Write To
@@ -32,6 +33,8 @@ public:
                 QWidget* parent = nullptr);
 
     void setWorkingFolder(const QString& folder) { workingFolder_ = folder; }
+    // The language table its message takes its words from; the built-in English until it is set.
+    void setLanguage(const LanguageTable& texts) { texts_ = &texts; }
 
     // OpenCustomEntry: shows the window without waiting, on top, with the focus in the name field.
     void Open();
@@ -58,6 +61,7 @@ private:
 
     QString workingFolder_;
     std::function<void()> reloadDatabase_;
+    const LanguageTable* texts_ = nullptr;
     Dialogs& dialogs_;
     QLineEdit* name_;
     QLineEdit* frequencies_;

@@ -6,6 +6,7 @@
 #include "i18n/ControlKeys.h"
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageLoader.h"
+#include "i18n/Messages.h"
 #include "persistence/ChannelFiles.h"
 #include "persistence/ConfigurationFile.h"
 #include "support/Dialogs.h"
@@ -71,14 +72,18 @@ Session::Session(QString workingDirectory, Platform platform)
                                                       *this, [this] { LetEventsRun(); });
 
     connect(window_.get(), &MainWindow::quitClicked, this, [this] { Quit(); });
+    // The window closes only as the program ends; when the desktop session closes it, the program ends
+    // with it (nothing is saved then).
+    connect(window_.get(), &MainWindow::closed, this, &Session::End);
     connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
     connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
     connect(window_.get(), &MainWindow::languageChosen, this,
             [this](int row) { LoadLanguage(EnglishOption + row); });
-    // A port that stops taking commands is named in the Advanced menu's device list, with the reason.
+    // A port that stops taking commands is named in the Advanced menu's device list; the system's reason
+    // stands in the line's tooltip.
     bank_.setFailureObserver([this](int channel, const QString& why) {
-        addDeviceName(QStringLiteral("Channel %1: the port failed: %2").arg(channel + 1).arg(why));
+        addDeviceProblem(ChannelPortLine(texts_, channel + 1, u"PortFailedText"), why);
     });
     QLineEdit* count = window_->advancedMenu()->generatorCountField();
     OnFocusLost(count, [count] { count->setText(ClampGeneratorCount(count->text())); });
@@ -129,6 +134,7 @@ void Session::LoadLanguage(int option) {
             break;
         }
     }
+    window_->RestoreGateLabel();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.
@@ -213,21 +219,20 @@ bool Session::Start() {
     window_->ReloadDatabase();
     LetEventsRun();
 
-    QLineEdit* rateField = window_->advancedMenu()->refreshRateField();
-    const RefreshRate rate = StartupRefreshRate(rateField->text());
-    rateField->setText(rate.fieldText);
-    timer_.setIntervalMs(rate.intervalMs);
-    window_->optionsPanel()->gateLabel()->setText(rate.gateLabel);
+    window_->ShowRefreshRate(StartupRefreshRate(window_->advancedMenu()->refreshRateField()->text()));
 
     discovery_->ScanForGenerators(window_->advancedMenu()->generatorCountField()->text());
     if (discovery_->GeneratorsFound() == 0 &&
         platform_.dialogs.ask(texts_.text(u"MSGBOX2TEXT"), texts_.text(u"MSGBOX2TITLE"))) {
         window_->splash().ShowStatus(texts_.text(u"MSG5"));
         QString why;
-        if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why))
-            platform_.dialogs.tell(why + QStringLiteral(" On this system the adapter's driver comes with the "
-                                                        "operating system; Halvex ends now."),
-                                   texts_.text(u"MSGBOX2TITLE"));
+        if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why)) {
+            qCWarning(lcSession) << "the driver installer was not started:" << why;
+            platform_.dialogs.tell(
+                texts_.text(u"DriverNotStartedText") + u'\n' +
+                    QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath())),
+                texts_.text(u"MSGBOX2TITLE"));
+        }
         End();
         return false;
     }
@@ -292,6 +297,7 @@ ManualEntry& Session::CustomEntry() {
         manualEntry_ = std::make_unique<ManualEntry>(
             folder_, [this] { window_->advancedMenu()->reloadButton()->click(); }, platform_.dialogs);
         ApplyBuiltInTexts(manualEntry_.get(), TextWindow::ManualEntry);
+        manualEntry_->setLanguage(texts_);
     }
     return *manualEntry_;
 }
@@ -306,6 +312,12 @@ void Session::setSearchProgress(const QString& text) {
 
 void Session::addDeviceName(const QString& name) {
     window_->advancedMenu()->portList()->addItem(name);
+}
+
+void Session::addDeviceProblem(const QString& line, const QString& why) {
+    QListWidget* list = window_->advancedMenu()->portList();
+    list->addItem(line);
+    list->item(list->count() - 1)->setToolTip(why);
 }
 
 void Session::setGeneratorCount(const QString& text) {

@@ -194,10 +194,11 @@ TEST(LoadDatabase, UnreadableCustomFileIsToldAndTheMainSetsStay) {
     WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {Good1, Good2});
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Custom.csv")));
     ScriptedDialogs dialogs;
-    dialogs.expectTellMatching(QStringLiteral("custom.csv: <reason> | Error in Database"),
+    dialogs.expectTellMatching(QStringLiteral("custom.csv cannot be read: <reason> | Error in Database"),
                                [](const QString& text, const QString& title) {
-                                   return text.startsWith(QStringLiteral("custom.csv: ")) &&
-                                          text.size() > 12 && title == QStringLiteral("Error in Database");
+                                   const QString lead = QStringLiteral("custom.csv cannot be read: ");
+                                   return text.startsWith(lead) && text.size() > lead.size() &&
+                                          title == QStringLiteral("Error in Database");
                                });
     FrequencyDatabase db;
     const DatabaseLoadResult result = LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
@@ -212,12 +213,15 @@ TEST(LoadDatabase, UnreadableMainFileIsNotAMissingOneAndStopsTheLoad) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("frequencies.csv")));
     WriteCatalogue(dir.filePath(QStringLiteral("custom.csv")), {Good3});
     ScriptedDialogs dialogs;
-    dialogs.expectTellMatching(QStringLiteral("frequencies.csv: <reason>"),
+    LanguageTable german = EnglishTable();
+    german.setText(u"CatalogueUnreadableText", QStringLiteral("kann nicht gelesen werden"));
+    dialogs.expectTellMatching(QStringLiteral("frequencies.csv kann nicht gelesen werden: <reason>"),
                                [](const QString& text, const QString&) {
-                                   return text.startsWith(QStringLiteral("frequencies.csv: "));
+                                   return text.startsWith(
+                                       QStringLiteral("frequencies.csv kann nicht gelesen werden: "));
                                });
     FrequencyDatabase db;
-    LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
+    LoadDatabase(db, dir.path(), german, dialogs);
     EXPECT_EQ(db.count(), 0);
     EXPECT_FALSE(db.mainFileMissing);
 }

@@ -43,9 +43,14 @@ class RecordingView : public DiscoveryView {
 public:
     void setSearchProgress(const QString& text) override { progress.append(text); }
     void addDeviceName(const QString& name) override { devices.append(name); }
+    void addDeviceProblem(const QString& line, const QString& why) override {
+        devices.append(line);
+        reasons[line] = why;
+    }
     void setGeneratorCount(const QString& text) override { count = text; }
     void setChannelVisible(int channel, bool visible) override { visible_[channel] = visible; }
     QStringList progress, devices;
+    std::map<QString, QString> reasons; // a problem line and the system's reason behind it
     QString count;
     std::map<int, bool> visible_;
 };
@@ -141,8 +146,11 @@ TEST_F(Discovery, AGeneratorThatCannotBeOpenedIsNotCounted) {
     EXPECT_FALSE(channel(2).GeneratorPresent);
     EXPECT_EQ(d.GeneratorsFound(), 2);
     EXPECT_TRUE(channel(19).GeneratorPresent);
-    EXPECT_EQ(view.devices.first(),
-              "Prolific USB-to-Serial Comm Port (simulated) - cannot be opened: Permission denied");
+    // The device is listed as every device is, and a short line in the operator's language names its
+    // channel; the system's reason stands behind that line.
+    EXPECT_EQ(view.devices.mid(0, 2),
+              QStringList({"Prolific USB-to-Serial Comm Port (simulated)", "Channel 3: cannot be opened"}));
+    EXPECT_EQ(view.reasons["Channel 3: cannot be opened"], "Permission denied");
 }
 
 TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
@@ -152,11 +160,16 @@ TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
         fake->writes.clear();
     channel(6).status = Running;
     channel(2).multiplier = 2; // identification ignores the multiplier
+    // A held channel's generator gets its frequency back afterwards, through its multiplier.
+    channel(19).status = Held;
+    channel(19).lastSentFrequency = 100;
+    channel(19).multiplier = 2;
     d.IdentifyPorts();
     EXPECT_EQ(space.opened[3]->writes, (QList<QByteArray>{"bf000000003\n", "bf000000000\n"}));
     EXPECT_TRUE(space.opened[7]->writes.isEmpty());
-    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000000000\n"}));
+    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000020000\n"}));
     EXPECT_EQ(dialogs.told.size(), 1);
+    EXPECT_EQ(channel(19).lastSentFrequency, 100) << "the tick must not send the held frequency again";
 }
 
 TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {

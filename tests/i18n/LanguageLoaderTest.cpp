@@ -1,6 +1,7 @@
 #include "i18n/LanguageLoader.h"
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "support/Dialogs.h"
 #include "support/TextFile.h"
 
@@ -147,6 +148,7 @@ TEST_F(LanguageLoaderTest, UnsupportedOptionTellsTheOperatorAndLoadsEnglish) {
 
     const LanguageLoad result = load(UnsupportedLanguageOption);
 
+    // The message is in the language in place, here the built-in English.
     ASSERT_EQ(dialogs.told.size(), 1);
     EXPECT_EQ(dialogs.told[0].first, QStringLiteral("Sorry, American is not supported at this stage."));
     EXPECT_EQ(dialogs.told[0].second, QStringLiteral("Unsupported Language"));
@@ -157,23 +159,43 @@ TEST_F(LanguageLoaderTest, UnsupportedOptionTellsTheOperatorAndLoadsEnglish) {
 
 TEST_F(LanguageLoaderTest, UnsupportedOptionWithoutEnglishFileStillSelectsEnglish) {
     write(QStringLiteral("List.txt"), kFourteenNames);
+    table.setText(u"UnsupportedLanguageText", QStringLiteral("Amerikanisch wird nicht unterst\u00fctzt."));
+    table.setText(u"UnsupportedLanguageTitle", QStringLiteral("Sprache nicht unterst\u00fctzt"));
 
     const LanguageLoad result = load(UnsupportedLanguageOption);
 
-    EXPECT_EQ(dialogs.told.size(), 1);
+    ASSERT_EQ(dialogs.told.size(), 1);
+    EXPECT_EQ(dialogs.told[0].first, QStringLiteral("Amerikanisch wird nicht unterst\u00fctzt."));
+    EXPECT_EQ(dialogs.told[0].second, QStringLiteral("Sprache nicht unterst\u00fctzt"));
     EXPECT_EQ(result.selectOption, EnglishOption);
     EXPECT_FALSE(result.fileLoaded);
 }
 
+TEST(ComposedMessages, TakeTheirWordsFromTheTable) {
+    LanguageTable table;
+    EXPECT_EQ(ChannelPortLine(table, 3, u"PortNotOpenedText"), QStringLiteral("Channel 3: cannot be opened"));
+    EXPECT_EQ(ChannelPortLine(table, 127, u"PortFailedText"), QStringLiteral("Channel 127: the port failed"));
+    EXPECT_EQ(EmailNotSentNotice(table, QStringLiteral("a@example.org"), QStringLiteral("refused")),
+              QStringLiteral("The report could not be sent to a@example.org: refused"));
+
+    table.setText(u"MSG15", QStringLiteral("Kanal"));
+    table.setText(u"PortFailedText", QStringLiteral("Anschluss ausgefallen"));
+    table.setText(u"EmailNotSentText", QStringLiteral("Der Bericht konnte nicht gesendet werden an"));
+    EXPECT_EQ(ChannelPortLine(table, 12, u"PortFailedText"),
+              QStringLiteral("Kanal 12: Anschluss ausgefallen"));
+    EXPECT_EQ(EmailNotSentNotice(table, QStringLiteral("a@example.org"), QStringLiteral("refused")),
+              QStringLiteral("Der Bericht konnte nicht gesendet werden an a@example.org: refused"));
+}
+
 TEST(ComposedCaptions, CountsFollowTheirTexts) {
     LanguageTable table;
-    EXPECT_EQ(DatabaseCountCaption(table, 0), QStringLiteral(": 0"));
-    EXPECT_EQ(GeneratorCountCaption(table, 0), QStringLiteral(" : 0"));
-
-    table.setText(u"MSG6", QStringLiteral("Database Entries"));
-    table.setText(u"MSG11", QStringLiteral("Generators Found"));
     EXPECT_EQ(DatabaseCountCaption(table, 12345), QStringLiteral("Database Entries: 12345"));
     EXPECT_EQ(GeneratorCountCaption(table, 127), QStringLiteral("Generators Found : 127"));
+
+    table.setText(u"MSG6", QStringLiteral("Datenbankeintr\u00e4ge"));
+    table.setText(u"MSG11", QString());
+    EXPECT_EQ(DatabaseCountCaption(table, 0), QStringLiteral("Datenbankeintr\u00e4ge: 0"));
+    EXPECT_EQ(GeneratorCountCaption(table, 0), QStringLiteral(" : 0"));
 }
 
 } // namespace

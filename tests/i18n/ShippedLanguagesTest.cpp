@@ -77,7 +77,7 @@ TEST_P(ShippedFile, HoldsEveryKeyOnceAndEveryOtherLineIsAComment) {
         EXPECT_TRUE(line.endsWith(u'"')) << line.toStdString();
         ++seen[entry->key];
     }
-    EXPECT_EQ(seen.size(), 169);
+    EXPECT_EQ(std::size_t(seen.size()), LanguageTable::KeyCount + ControlKeys().size());
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " stands on more than one line";
 
@@ -156,6 +156,12 @@ TEST(ShippedLanguages, EnglishHoldsTheProgramsOwnTexts) {
             EXPECT_FALSE(table.text(QString::fromLatin1(key)).isEmpty());
         }
     }
+
+    // Before any file is read, the table holds the same texts: a message never comes without words.
+    const LanguageTable builtIn;
+    ASSERT_EQ(texts.tableTexts.size(), qsizetype(LanguageTable::KeyCount));
+    for (const TableText& t : texts.tableTexts)
+        EXPECT_EQ(builtIn.text(t.key), t.text) << t.key.toStdString();
 
     // Loading English after another language puts every control back to its built-in text.
     ASSERT_EQ(texts.controlTexts.size(), qsizetype(ControlKeys().size()));

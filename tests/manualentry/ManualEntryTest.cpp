@@ -2,6 +2,7 @@
 // and moving the focus, over a temporary working folder.
 #include "ui/ManualEntry.h"
 #include "i18n/ControlKeys.h"
+#include "i18n/LanguageTable.h"
 #include "support/Dialogs.h"
 #include "ui/WidgetColours.h"
 
@@ -329,7 +330,12 @@ TEST_F(ManualEntryTest, TypedTextsSurviveAClosedWindowUntilWriteClearsThem) {
 TEST_F(ManualEntryTest, AFileThatCannotBeWrittenKeepsTheTypedSetAndTellsWhy) {
     // A folder where the file should be: no append can open it, whoever runs the test.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("custom.csv")));
-    dialogs.expectTell(QStringLiteral("Manual Program Entry"), {QDir::toNativeSeparators(CustomPath())});
+    LanguageTable texts; // the message's words follow the language the window was given
+    texts.setText(u"CustomNotWrittenText", QStringLiteral("Das Programm konnte nicht aufgenommen werden in"));
+    entry.setLanguage(texts);
+    dialogs.expectTell(QStringLiteral("Manual Program Entry"),
+                       {QStringLiteral("Das Programm konnte nicht aufgenommen werden in ") +
+                        QDir::toNativeSeparators(CustomPath())});
     Open();
     TypeSet({"My *set*", "727", "180", "notes"});
     Click(entry.writeButton());

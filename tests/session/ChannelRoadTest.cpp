@@ -289,6 +289,25 @@ TEST_F(ChannelRoad, AChannelFileThatCannotBeWrittenIsToldAndThePickedProgramRuns
     EXPECT_EQ(Received(1, 4).last(), "bf000010000");
 }
 
+TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("custom.csv")); // no append can open it, whoever runs the test
+    session->LoadLanguage(10);                         // Deutsch
+    const QString lead = session->texts().text(u"CustomNotWrittenText");
+    ASSERT_NE(lead, LanguageTable::BuiltInText(u"CustomNotWrittenText"));
+    QTest::mouseClick(window().findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ManualEntry* entry = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ManualEntry")
+            entry = qobject_cast<ManualEntry*>(w);
+    ASSERT_NE(entry, nullptr);
+    QTest::keyClicks(entry->nameField(), "My set");
+    QTest::keyClicks(entry->frequenciesField(), "727");
+    dialogs.expectTellStartingWith(lead + u' ' + QDir::toNativeSeparators(dir.filePath("custom.csv")),
+                                   entry->windowTitle());
+    QTest::mouseClick(entry->writeButton(), Qt::LeftButton);
+    EXPECT_TRUE(entry->isVisible());
+}
+
 class UnpluggedRoad : public SessionFixture {};
 
 TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
@@ -319,6 +338,9 @@ TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
     for (int r = 0; r < list->count(); ++r)
         devices << list->item(r)->text();
     EXPECT_EQ(devices.filter("Channel 1: the port failed").size(), 1) << devices.join('\n').toStdString();
+    const int failed = int(devices.indexOf("Channel 1: the port failed"));
+    ASSERT_GE(failed, 0);
+    EXPECT_FALSE(list->item(failed)->toolTip().isEmpty()) << "the system's reason stands behind the line";
     EXPECT_TRUE(devices.filter("Channel 2").isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 
+#include "i18n/LanguageList.h"
+#include "i18n/Messages.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
 #include "ui/DatabasePanel.h"
@@ -7,12 +9,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,10 +67,10 @@ TEST_F(SessionStart, NoGeneratorOffersTheDriverInstaller) {
         dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
                           "Confirm Quit", yes);
         if (yes)
-            dialogs.expectTell(
-                "not here. On this system the adapter's driver comes with the operating system; "
-                "Halvex ends now.",
-                "Confirm Quit");
+            dialogs.expectTell("The driver installer could not be started. On this system the adapter's "
+                               "driver comes with the operating system; Halvex ends now.\n" +
+                                   QDir::toNativeSeparators(dir.filePath(Session::DriverInstallerPath())),
+                               "Confirm Quit");
         EXPECT_EQ(session->Start(), !yes);
         if (yes) {
             ASSERT_EQ(launcher.started.size(), 1);
@@ -217,6 +223,98 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
+}
+
+TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyThroughALanguageChoice) {
+    OpenBank({1});
+    WriteConfig({"Text5=1", "Text8=10"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    QLabel* gate = Named<QLabel>(*session, "Label47");
+    EXPECT_EQ(gate->text(), "5 Hz Gate.");
+    for (const char* option : {"Option10", "Option4"}) { // Deutsch, then English
+        QTest::mouseClick(Named<QRadioButton>(*session, option), Qt::LeftButton);
+        EXPECT_EQ(gate->text(), "5 Hz Gate.") << option;
+    }
+    EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data") << "the language was not switched";
+}
+
+TEST_F(SessionStart, WithoutALanguageFileTheMessagesSpeakEnglish) {
+    ASSERT_TRUE(QDir(dir.filePath("Languages")).removeRecursively());
+    auto session = MakeSession();
+    dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                      "Confirm Quit", false);
+    ASSERT_TRUE(session->Start());
+    dialogs.expectAsk(kQuit, kQuitTitle, false);
+    EXPECT_FALSE(session->Quit());
+    EXPECT_EQ(Named<QLabel>(*session, "Label3")->text(), "Database Entries: 2");
+}
+
+// A line about a failed port names the channel in the operator's language; it must be readable in the
+// device list without scrolling, in every shipped language.
+TEST_F(SessionStart, PortLinesFitTheDeviceListInEveryLanguage) {
+    OpenBank({1});
+    WriteConfig({"Text5=1"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&session->window()));
+    QTest::mouseClick(Named<QPushButton>(*session, "Command10"), Qt::LeftButton); // the Advanced menu
+    QListWidget* list = Named<QListWidget>(*session, "List8");
+    ASSERT_TRUE(list->isVisible());
+    // Room for the text beside a vertical scroll bar, less the item's own margins.
+    const int room =
+        list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width() - 8;
+    ASSERT_GT(room, 200);
+    const QFontMetrics metrics(list->font());
+    for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
+        session->LoadLanguage(option);
+        for (const char16_t* key : {u"PortNotOpenedText", u"PortFailedText"}) {
+            const QString line = ChannelPortLine(session->texts(), 127, key);
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+        }
+    }
+}
+
+// When a logout begins, the desktop session asks the program to save; the operator may still cancel
+// the logout. The close box must stay refused after that, and only the session's real end (the
+// application quit it sends) may close the window, which then ends the program.
+TEST_F(SessionStart, OnlyTheEndOfTheDesktopSessionClosesTheWindow) {
+    for (const bool saveRequested : {false, true}) {
+        SCOPED_TRACE(saveRequested ? "after a save request" : "without a save request");
+        auto session = MakeSession();
+        dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                          "Confirm Quit", false);
+        ASSERT_TRUE(session->Start());
+        MainWindow& window = session->window();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        bool ended = false;
+        QObject::connect(session.get(), &Session::ended, [&] { ended = true; });
+
+        if (saveRequested)
+            window.SessionSaveRequested(); // and the logout is cancelled
+        dialogs.expectTell("Please use the 'Quit' button to exit.", "Error");
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(ended);
+
+        // The session ends: the platform asks the application to quit, which closes every window. Without
+        // a save request before it, that is no session end and the window refuses it as it refuses the
+        // close box.
+        if (!saveRequested)
+            dialogs.expectTell("Please use the 'Quit' button to exit.", "Error");
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(saveRequested ? 5000 : 300);
+        QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+        EXPECT_EQ(QCoreApplication::exec(), saveRequested ? 0 : 1);
+        EXPECT_EQ(window.isVisible(), !saveRequested);
+        EXPECT_EQ(ended, saveRequested);
+        EXPECT_EQ(session->timer().isEnabled(), !saveRequested);
+        EXPECT_TRUE(dialogs.done());
+    }
 }
 
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {

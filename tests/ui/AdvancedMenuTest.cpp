@@ -2,6 +2,9 @@
 
 #include "generator/FakeSerialPort.h"
 
+#include <chrono>
+#include <thread>
+
 namespace halvex::test {
 namespace {
 
@@ -39,6 +42,37 @@ TEST_F(AdvancedMenuTest, LeavingTheRefreshRateSetsTheTimerAndTheGateLabel) {
         EXPECT_FLOAT_EQ(engine.values.tickSeconds, c.tickSeconds) << c.typed;
         EXPECT_EQ(text("Label47"), c.gateLabel) << c.typed;
     }
+}
+
+// Leaving the field must not cost the running tick the part of its period already waited.
+TEST_F(AdvancedMenuTest, LeavingTheRefreshRateUnchangedLeavesTheTimerRunning) {
+    Click("Command10");
+    long long now = 0;
+    timer.setClockForTesting([&] { return now; });
+    TypeInto("Text8", QStringLiteral("1")); // a whole second: long enough to see where the period stands
+    Leave("Text8");
+    ASSERT_EQ(timer.intervalMs(), 1000);
+    timer.setEnabled(true);
+    for (now = 1000; now <= 3000; now += 1000)
+        timer.onFiring(now);
+    ASSERT_EQ(timer.ticksRun(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    for (const char* same : {"1", "1.0"}) {
+        TypeInto("Text8", QString::fromLatin1(same));
+        Leave("Text8");
+        EXPECT_EQ(timer.intervalMs(), 1000) << same;
+        EXPECT_EQ(timer.ticksRun(), 3) << same << ": the count of ticks started afresh";
+        EXPECT_LT(timer.remainingMs(), 850) << same << ": the period started afresh";
+        EXPECT_EQ(text("Label47"), ".5 Hz Gate.") << same;
+    }
+
+    TypeInto("Text8", QStringLiteral("2"));
+    Leave("Text8");
+    EXPECT_EQ(timer.intervalMs(), 500);
+    EXPECT_EQ(timer.ticksRun(), 0);
+    EXPECT_GT(timer.remainingMs(), 400);
+    timer.setEnabled(false);
 }
 
 TEST_F(AdvancedMenuTest, EchoLabelsFollowCommandsOnlyWhileTheMenuIsVisible) {

@@ -23,6 +23,10 @@ public:
     void expectTell(const QString& text, const QString& title) {
         script_.push_back({false, text, title, true});
     }
+    // A message whose text begins so; the rest (a reason the system words) may be anything.
+    void expectTellStartingWith(const QString& start, const QString& title) {
+        script_.push_back({false, start, title, true, true});
+    }
     void expectAsk(const QString& text, const QString& title, bool answer) {
         script_.push_back({true, text, title, answer});
     }
@@ -37,6 +41,7 @@ private:
         QString text;
         QString title;
         bool answer;
+        bool startOnly = false;
     };
 
     bool Next(bool question, const QString& text, const QString& title) {
@@ -49,7 +54,11 @@ private:
         const Expected e = script_.front();
         script_.pop_front();
         EXPECT_EQ(e.question, question) << "a " << kind << " came where the script had the other kind";
-        EXPECT_EQ(e.text, text);
+        if (e.startOnly)
+            EXPECT_TRUE(text.startsWith(e.text))
+                << text.toStdString() << "\ndoes not begin with " << e.text.toStdString();
+        else
+            EXPECT_EQ(e.text, text);
         EXPECT_EQ(e.title, title);
         return e.answer;
     }

@@ -1,0 +1,16 @@
+#include "i18n/Messages.h"
+
+#include "i18n/LanguageTable.h"
+
+namespace halvex {
+
+QString ChannelPortLine(const LanguageTable& table, int channelNumber, QStringView key) {
+    return table.text(u"MSG15") + u' ' + QString::number(channelNumber) + QStringLiteral(": ") +
+           table.text(key);
+}
+
+QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why) {
+    return table.text(u"EmailNotSentText") + u' ' + recipient + QStringLiteral(": ") + why;
+}
+
+} // namespace halvex

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace halvex {
+
+class LanguageTable;
+
+// Messages made of a text of the language table and details that only the program knows. The words come
+// from the table, so they follow the operator's language; names, addresses and the system's own reasons
+// stand as they are.
+
+// A line of the Advanced menu's device list about one channel's port: MSG15, the channel number, ": "
+// and the text of `key` ("Channel 3: cannot be opened"). It names no device and no reason, so that it
+// fits the list's width in every language.
+QString ChannelPortLine(const LanguageTable& table, int channelNumber, QStringView key);
+
+// The notice of a report that could not be delivered: EmailNotSentText, the recipient, ": " and the
+// reason ("The report could not be sent to a@example.org: the mail program ended with 1").
+QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why);
+
+} // namespace halvex
