@@ -220,6 +220,7 @@ bool Session::Start() {
     if (discovery_->GeneratorsFound() == 0 &&
         platform_.dialogs.ask(texts_.text(u"MSGBOX2TEXT"), texts_.text(u"MSGBOX2TITLE"))) {
         window_->splash().ShowStatus(texts_.text(u"MSG5"));
+        window_->splash().PaintNow();
         QString why;
         if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why))
             platform_.dialogs.tell(why + QStringLiteral(" On this system the adapter's driver comes with the "
@@ -244,6 +245,7 @@ bool Session::Quit() {
     if (!platform_.dialogs.ask(texts_.text(u"MSGBOX6TEXT"), texts_.text(u"MSGBOX6TITLE")))
         return false;
     window_->splash().ShowStatus(texts_.text(u"MSG9"));
+    window_->splash().PaintNow();
     WriteConfiguration();
     controller_->SaveChannelData();
     discovery_->SilenceAllGenerators();

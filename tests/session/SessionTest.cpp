@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
@@ -217,6 +218,60 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
+}
+
+// Notes the splash's status text every time the splash is painted, with whether the work it announces
+// had already begun by then.
+class SplashPaints : public QObject {
+public:
+    SplashPaints(SplashWindow& splash, std::function<bool()> workBegun)
+        : splash_(splash), workBegun_(std::move(workBegun)) {
+        splash.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.append({splash_.statusText(), workBegun_()});
+        return false;
+    }
+    QList<QPair<QString, bool>> painted;
+
+private:
+    SplashWindow& splash_;
+    std::function<bool()> workBegun_;
+};
+
+// The splash of Quit and the one of the driver installer are on the screen, with their text, before
+// the saving or the installer begins (nothing else would paint them: the program ends right after).
+TEST_F(SessionStart, TheQuitAndInstallerSplashesArePaintedBeforeTheirWork) {
+    {
+        auto session = MakeSession(); // no generator: the driver question comes
+        SplashPaints paints(session->window().splash(), [&] { return !launcher.started.isEmpty(); });
+        dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                          "Confirm Quit", true);
+        dialogs.expectTell("not here. On this system the adapter's driver comes with the operating system; "
+                           "Halvex ends now.",
+                           "Confirm Quit");
+        ASSERT_FALSE(session->Start());
+        EXPECT_TRUE(paints.painted.contains(qMakePair(QString("Running driver install ..."), false)))
+            << paints.painted.size() << " paints";
+    }
+    {
+        OpenBank({1});
+        WriteConfig({"Text5=1"});
+        const QByteArray config = FileBytes("HalvexConfig.txt");
+        auto session = MakeSession();
+        ASSERT_TRUE(session->Start());
+        // The offscreen screen draws a window the moment it is shown, where a desktop's window system
+        // exposes it later; a splash already up with another text needs the same drawing as a new one.
+        session->window().splash().ShowStatus("Scanning USB ports ...");
+        QCoreApplication::processEvents();
+        SplashPaints paints(session->window().splash(),
+                            [&] { return FileBytes("HalvexConfig.txt") != config; });
+        dialogs.expectAsk(kQuit, kQuitTitle, true);
+        ASSERT_TRUE(session->Quit());
+        ASSERT_FALSE(paints.painted.isEmpty());
+        EXPECT_EQ(paints.painted.front(), qMakePair(QString("Please wait while Halvex unloads ..."), false));
+    }
 }
 
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
