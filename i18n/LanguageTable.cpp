@@ -42,6 +42,7 @@ const std::array<const char*, LanguageTable::KeyCount>& LanguageTable::Keys() {
         "MSGBOX10TITLE",
         "MSGBOX11TEXT",
         "MSGBOX11TITLE",
+        "QuitMailWaitText",
     };
     return keys;
 }

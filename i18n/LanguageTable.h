@@ -7,12 +7,12 @@
 
 namespace halvex {
 
-// The 38 texts that every message box, status line and composed label takes its words from. Keys are
+// The texts that every message box, status line and composed label takes its words from. Keys are
 // matched without regard to letter case. Every text is empty until a language file sets it; only the
 // language loader sets texts.
 class LanguageTable {
 public:
-    static constexpr std::size_t KeyCount = 38;
+    static constexpr std::size_t KeyCount = 39;
     static const std::array<const char*, KeyCount>& Keys();
 
     // The text as last set, or empty (also for a key that is not in the table).

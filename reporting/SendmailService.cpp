@@ -61,6 +61,24 @@ void SendmailService::send(const MailMessage& message) {
         startNext();
 }
 
+std::vector<MailMessage> SendmailService::abandon() {
+    std::vector<MailMessage> left;
+    if (busy_)
+        left.push_back(current_);
+    left.insert(left.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+    if (process_) {
+        QProcess* running = process_;
+        process_ = nullptr;
+        running->disconnect(this);
+        running->kill();
+        running->waitForFinished(1000);
+        delete running; // with its time-out timer, which must not fire for a message given up on
+    }
+    busy_ = false;
+    return left;
+}
+
 QByteArray SendmailService::Compose(const MailMessage& m) const {
     QString text;
     text += QStringLiteral("To: ") + m.to + QStringLiteral("\r\n");

@@ -77,7 +77,7 @@ TEST_P(ShippedFile, HoldsEveryKeyOnceAndEveryOtherLineIsAComment) {
         EXPECT_TRUE(line.endsWith(u'"')) << line.toStdString();
         ++seen[entry->key];
     }
-    EXPECT_EQ(seen.size(), 166);
+    EXPECT_EQ(seen.size(), 167);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " stands on more than one line";
 
@@ -135,6 +135,7 @@ const std::pair<const char*, const char*> kEnglishTable[] = {
     {"MSGBOX10TITLE", "Halvex"},
     {"MSGBOX11TEXT", "Please use the 'Quit' button to exit."},
     {"MSGBOX11TITLE", "Error"},
+    {"QuitMailWaitText", "Please wait while Halvex sends the last e-mail reports ..."},
 };
 
 TEST(ShippedLanguages, EnglishHoldsTheProgramsOwnTexts) {

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
@@ -219,26 +218,6 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
 }
-
-// Notes the splash's status text every time the splash is painted, with whether the work it announces
-// had already begun by then.
-class SplashPaints : public QObject {
-public:
-    SplashPaints(SplashWindow& splash, std::function<bool()> workBegun)
-        : splash_(splash), workBegun_(std::move(workBegun)) {
-        splash.installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted.append({splash_.statusText(), workBegun_()});
-        return false;
-    }
-    QList<QPair<QString, bool>> painted;
-
-private:
-    SplashWindow& splash_;
-    std::function<bool()> workBegun_;
-};
 
 // The splash of Quit and the one of the driver installer are on the screen, with their text, before
 // the saving or the installer begins (nothing else would paint them: the program ends right after).
