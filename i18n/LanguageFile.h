@@ -27,7 +27,7 @@ class LanguageTable;
 // Every other line, a comment for instance, is ignored. When a key stands on two lines the later wins.
 // A text cannot hold a line break.
 
-// A text of the language table (41 keys).
+// A text of the language table.
 struct TableText {
     QString key; // the table's own spelling, e.g. "MSGBOX3TEXT"
     QString text;

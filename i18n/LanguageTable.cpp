@@ -67,6 +67,7 @@ constexpr TableEntry kEntries[] = {
                                   "but they are not stored for this channel."},
     {"ChannelFileNotWrittenTitle", "Channel not saved"},
     {"FrequencyNotSentText", "Channel %1, step %2: too high, 0 Hz"},
+    {"QuitMailWaitText", "Please wait while Halvex sends the last e-mail reports ..."},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

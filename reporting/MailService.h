@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace halvex {
 
@@ -19,6 +20,11 @@ class MailService {
 public:
     virtual ~MailService() = default;
     virtual void send(const MailMessage& message) = 0;
+    // Messages handed over whose delivery has neither succeeded nor been reported as failed.
+    virtual int pending() const = 0;
+    // Gives up on those messages: the one being delivered is stopped, the others are never tried, and no
+    // failure is reported for them. Returns them, so the caller can say they were not sent.
+    virtual std::vector<MailMessage> abandon() = 0;
 };
 
 // Whether an address may be handed to the mail program: it must hold no line break, NUL or other white

@@ -8,6 +8,22 @@
 
 namespace halvex {
 
+namespace {
+
+// The date of a message header as mail readers expect it: "Tue, 22 Dec 2026 13:45:07 +0000".
+QString MailDate(const QDateTime& at) {
+    // English day and month names whatever the operator's language, and the zone as +hhmm or -hhmm.
+    const int offset = at.offsetFromUtc() / 60;
+    const int minutes = std::abs(offset);
+    return QLocale::c().toString(at, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) +
+           QChar(offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 bool IsSafeMailAddress(const QString& address) {
     if (address.isEmpty())
         return false;
@@ -45,18 +61,29 @@ void SendmailService::send(const MailMessage& message) {
         startNext();
 }
 
+std::vector<MailMessage> SendmailService::abandon() {
+    std::vector<MailMessage> left;
+    if (busy_)
+        left.push_back(current_);
+    left.insert(left.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+    if (process_) {
+        QProcess* running = process_;
+        process_ = nullptr;
+        running->disconnect(this);
+        running->kill();
+        running->waitForFinished(1000);
+        delete running; // with its time-out timer, which must not fire for a message given up on
+    }
+    busy_ = false;
+    return left;
+}
+
 QByteArray SendmailService::Compose(const MailMessage& m) const {
-    const QString date =
-        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
-    const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
-    const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offset < 0 ? u'-' : u'+')
-                             .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-                             .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
     QString text;
     text += QStringLiteral("To: ") + m.to + QStringLiteral("\r\n");
     text += QStringLiteral("Subject: ") + m.subject + QStringLiteral("\r\n");
-    text += QStringLiteral("Date: ") + date + u' ' + zone + QStringLiteral("\r\n");
+    text += QStringLiteral("Date: ") + MailDate(QDateTime::currentDateTime()) + QStringLiteral("\r\n");
     text += QStringLiteral("MIME-Version: 1.0\r\n");
     text += QStringLiteral("Content-Type: text/plain; charset=utf-8\r\n");
     text += QStringLiteral("Content-Transfer-Encoding: 8bit\r\n\r\n");

@@ -37,15 +37,14 @@ public:
     static QString FindSendmailProgram();
 
     void send(const MailMessage& message) override;
+    int pending() const override { return int(queue_.size()) + (busy_ ? 1 : 0); }
+    std::vector<MailMessage> abandon() override;
 
     // Called on the window thread with the recipient and what went wrong.
     void setFailureHandler(std::function<void(const QString& to, const QString& why)> handler) {
         onFailure_ = std::move(handler);
     }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
-
-    // Messages handed over and not yet finished.
-    int pending() const { return int(queue_.size()) + (busy_ ? 1 : 0); }
 
 signals:
     void idle();

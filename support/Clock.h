@@ -16,15 +16,24 @@ public:
     virtual QString longTime(const QDateTime& at) const = 0;
 };
 
+// A time format (QLocale's format letters) with its zone fields ("t") taken out, together with the
+// blanks, comma or brackets that only set the zone apart: "h:mm:ss AP t" -> "h:mm:ss AP",
+// "H:mm:ss (t)" -> "H:mm:ss", "t HH:mm:ss" -> "HH:mm:ss". Quoted text stays as it is.
+QString TimeFormatWithoutZone(const QString& format);
+
+// The real clock. Times are written in the long time format of the system's locale without its time
+// zone: a desktop shows hours, minutes and seconds (and the AM/PM mark where the locale has one) but
+// not the zone that Qt's long format adds.
 class SystemClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    QString shortDate(const QDateTime& at) const override {
-        return QLocale::system().toString(at.date(), QLocale::ShortFormat);
-    }
-    QString longTime(const QDateTime& at) const override {
-        return QLocale::system().toString(at.time(), QLocale::LongFormat);
-    }
+    explicit SystemClock(QLocale locale = QLocale::system());
+    QDateTime now() const override;
+    QString shortDate(const QDateTime& at) const override;
+    QString longTime(const QDateTime& at) const override;
+
+private:
+    QLocale locale_;
+    QString timeFormat_;
 };
 
 // A clock that always says the same time, with fixed texts.

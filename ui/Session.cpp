@@ -9,6 +9,8 @@
 #include "i18n/Messages.h"
 #include "persistence/ChannelFiles.h"
 #include "persistence/ConfigurationFile.h"
+#include "reporting/EmailReport.h"
+#include "reporting/MailService.h"
 #include "support/Dialogs.h"
 #include "support/ProgramInfo.h"
 #include "ui/AdvancedMenu.h"
@@ -25,12 +27,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSession, "halvex.ui.session", QtInfoMsg)
 
@@ -225,6 +230,7 @@ bool Session::Start() {
     if (discovery_->GeneratorsFound() == 0 &&
         platform_.dialogs.ask(texts_.text(u"MSGBOX2TEXT"), texts_.text(u"MSGBOX2TITLE"))) {
         window_->splash().ShowStatus(texts_.text(u"MSG5"));
+        window_->splash().PaintNow();
         QString why;
         if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why)) {
             qCWarning(lcSession) << "the driver installer was not started:" << why;
@@ -252,11 +258,38 @@ bool Session::Quit() {
     if (!platform_.dialogs.ask(texts_.text(u"MSGBOX6TEXT"), texts_.text(u"MSGBOX6TITLE")))
         return false;
     window_->splash().ShowStatus(texts_.text(u"MSG9"));
+    window_->splash().PaintNow();
     WriteConfiguration();
     controller_->SaveChannelData();
+    // No tick may send a generator its frequency again once it is silent, while the reports go out.
+    timer_.setEnabled(false);
     discovery_->SilenceAllGenerators();
+    FinishMail();
     End();
     return true;
+}
+
+void Session::FinishMail() {
+    MailService& mail = platform_.mail;
+    if (mail.pending() > 0) {
+        window_->splash().ShowStatus(texts_.text(u"QuitMailWaitText"));
+        window_->splash().PaintNow();
+        // The window keeps being drawn and the mail program's end is seen meanwhile; the operator's
+        // clicks wait.
+        QElapsedTimer waited;
+        waited.start();
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (mail.pending() == 0 || waited.elapsed() >= mailWaitMs_)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (const MailMessage& message : mail.abandon())
+        LogEmailFailure(folder_, message.to, QStringLiteral("Halvex ended before the report was delivered"),
+                        platform_.clock);
 }
 
 void Session::End() {

@@ -54,8 +54,14 @@ public:
     bool Start();
 
     // The Quit button: after the operator's Yes, saves the configuration and the channel data, silences
-    // every generator and ends. Returns whether it ended.
+    // every generator, waits a while for the e-mail reports still being sent, and ends. Returns whether
+    // it ended.
     bool Quit();
+
+    // How long Quit waits for the reports still being sent; those it cannot wait for are logged in
+    // Email.log as not sent.
+    static constexpr int DefaultMailWaitMs = 10000;
+    void setMailWaitMs(int ms) { mailWaitMs_ = ms; }
 
     MainWindow& window() { return *window_; }
     ChannelEngine& engine() { return engine_; }
@@ -89,6 +95,7 @@ private:
     ManualEntry& CustomEntry();
     int SelectedLanguageOption() const;
     void LetEventsRun();
+    void FinishMail();
     void End();
 
     QString folder_;
@@ -104,6 +111,7 @@ private:
     std::unique_ptr<ManualEntry> manualEntry_;
     std::optional<int> heldApplyPattern_;
     bool ended_ = false;
+    int mailWaitMs_ = DefaultMailWaitMs;
 };
 
 } // namespace halvex

@@ -6,10 +6,14 @@
 #include "ui/Twips.h"
 #include "ui/WidgetColours.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -64,6 +68,19 @@ void SplashWindow::ShowStatus(const QString& status) {
         move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
+}
+
+void SplashWindow::PaintNow() {
+    constexpr int ExposeWaitMs = 500;
+    QElapsedTimer waited;
+    waited.start();
+    const QWindow* window = windowHandle();
+    while (window && !window->isExposed() && waited.elapsed() < ExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!window->isExposed())
+            QThread::msleep(5);
+    }
+    repaint();
 }
 
 QString SplashWindow::statusText() const {

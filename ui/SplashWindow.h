@@ -16,8 +16,12 @@ public:
     SplashWindow();
 
     // Puts `status` into the status label (Label1), the version into Label2, and shows the window centred
-    // on the screen. The caller lets pending events run when it wants the window painted at once.
+    // on the screen. It is drawn with the next pending events, or at once through PaintNow().
     void ShowStatus(const QString& status);
+    // Draws the window now, for a caller whose next work holds up the window thread (Quit, the driver
+    // installer) and would leave it undrawn. Waits briefly for the window system to put a window just
+    // shown on the screen; lets no operator input through meanwhile.
+    void PaintNow();
 
     QString statusText() const;
     QString versionText() const;

@@ -139,6 +139,7 @@ const std::pair<const char*, const char*> kEnglishTable[] = {
                                   "selected, but they are not stored for this channel."},
     {"ChannelFileNotWrittenTitle", "Channel not saved"},
     {"FrequencyNotSentText", "Channel %1, step %2: too high, 0 Hz"},
+    {"QuitMailWaitText", "Please wait while Halvex sends the last e-mail reports ..."},
 };
 
 TEST(ShippedLanguages, EnglishHoldsTheProgramsOwnTexts) {

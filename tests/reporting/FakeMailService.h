@@ -9,6 +9,8 @@ namespace halvex::test {
 class FakeMailService : public MailService {
 public:
     void send(const MailMessage& message) override { sent.push_back(message); }
+    int pending() const override { return 0; }
+    std::vector<MailMessage> abandon() override { return {}; }
     std::vector<MailMessage> sent;
 };
 

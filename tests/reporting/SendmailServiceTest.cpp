@@ -2,16 +2,20 @@
 #include "CoreApplication.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,7 +69,80 @@ protected:
     }
 };
 
-// The real component: msmtp delivering to a local SMTP sink; the sink keeps what it received.
+// Sets the process's time zone (and the default locale) for one scope, as the operator's system would.
+class ZoneAndLocale {
+public:
+    ZoneAndLocale(const char* zone, const QLocale& locale)
+        : oldZone_(qgetenv("TZ")), hadZone_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+        QLocale::setDefault(locale);
+    }
+    ~ZoneAndLocale() {
+        if (hadZone_)
+            qputenv("TZ", oldZone_);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+private:
+    QByteArray oldZone_;
+    bool hadZone_;
+};
+
+// What a mail reader makes of one message file.
+struct ReadMessage {
+    QString to;
+    int offsetMinutes = 0;
+    qint64 epoch = 0;
+    QString problems; // every defect of the message and of each header, and what is wrong with its date
+};
+
+// Reads the messages with Python's own mail package, header by header, as a mail reader would.
+std::vector<ReadMessage> ReadWithPythonMail(const QStringList& files) {
+    static const char* script = R"(
+import sys, email, email.policy, email.utils
+for path in sys.argv[1:]:
+    m = email.message_from_bytes(open(path, 'rb').read(), policy=email.policy.default)
+    problems = [type(d).__name__ for d in m.defects]
+    for name, value in m.items():
+        problems += ['%s: %s' % (name, type(d).__name__) for d in value.defects]
+    offset, epoch = '', ''
+    date = str(m['Date'])
+    try:
+        when = email.utils.parsedate_to_datetime(date)
+        if when.tzinfo is None:
+            problems.append('Date: no zone')
+        else:
+            offset, epoch = int(when.utcoffset().total_seconds() // 60), int(when.timestamp())
+        if not date.startswith(when.strftime('%a, ')):
+            problems.append('Date: wrong day name')
+    except Exception as e:
+        problems.append('Date: %r' % e)
+    print('%s|%s|%s|%s' % (m['To'], offset, epoch, '; '.join(problems)))
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", QStringList{"-c", script} + files);
+    EXPECT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    std::vector<ReadMessage> read;
+    for (const QString& line :
+         QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('|');
+        if (f.size() != 4) {
+            ADD_FAILURE() << line.toStdString();
+            continue;
+        }
+        read.push_back({f[0], f[1].toInt(), f[2].toLongLong(), f[3]});
+    }
+    return read;
+}
+
+// The real component: msmtp delivering to a local SMTP sink; the sink keeps what it received. Every
+// message must read cleanly in a real mail reader, with the date right at UTC and at zones west and east
+// of it (one of them half an hour off the hour), whatever the language of the system.
 TEST_F(Sendmail, DeliversOneMessageARecipientThroughMsmtp) {
     const QString msmtp = QStandardPaths::findExecutable("msmtp");
     if (msmtp.isEmpty() || !QFile::exists("/usr/bin/python3"))
@@ -91,36 +168,65 @@ TEST_F(Sendmail, DeliversOneMessageARecipientThroughMsmtp) {
     c.close();
     c.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
-    SendmailService service(msmtp, {"--file=" + config});
-    QStringList failures;
-    service.setFailureHandler([&](const QString& to, const QString& why) { failures << to + ": " + why; });
-    const QString body = " about\r\n\r\nYour treatment program has resumed.\r\n";
-    service.send({"ann@example.org", "Remote Treatment Report", body});
-    service.send({"bo@example.org", "Remote Treatment Report", body});
-    PumpUntil([&] { return service.pending() == 0; }, 20000);
-    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
-
+    struct Zone {
+        const char* tz;
+        int offsetMinutes; // standard time
+        QLocale locale;
+    };
+    const Zone zones[] = {
+        {"UTC", 0, QLocale(QLocale::English, QLocale::UnitedStates)},
+        {"America/New_York", -5 * 60, QLocale(QLocale::German, QLocale::Germany)},
+        {"Asia/Kolkata", 5 * 60 + 30, QLocale(QLocale::French, QLocale::France)},
+    };
     QDir newMail(maildir + "/new");
-    PumpUntil([&] { return newMail.entryList(QDir::Files).size() >= 2; }, 5000);
-    const QStringList files = newMail.entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 2);
-    QStringList to;
-    for (const QString& name : files) {
-        QFile m(newMail.filePath(name));
-        ASSERT_TRUE(m.open(QIODevice::ReadOnly));
-        const QByteArray message = m.readAll();
-        EXPECT_TRUE(message.contains("Subject: Remote Treatment Report"));
-        const qsizetype bodyAt = message.indexOf("\n\n");
-        ASSERT_GE(bodyAt, 0);
-        QByteArray received = message.mid(bodyAt + 2);
-        received.replace("\r\n", "\n");
-        EXPECT_EQ(received, QByteArray(" about\n\nYour treatment program has resumed.\n"));
-        for (const char* who : {"ann@example.org", "bo@example.org"})
-            if (message.contains(QByteArray("To: ") + who))
-                to << who;
+    QStringList seen;
+    for (const Zone& zone : zones) {
+        SCOPED_TRACE(zone.tz);
+        const ZoneAndLocale here(zone.tz, zone.locale);
+        // New York keeps summer time as well; the zone database says which one is in force today.
+        const int offsetMinutes = QTimeZone(zone.tz).isDaylightTime(QDateTime::currentDateTime())
+                                      ? zone.offsetMinutes + 60
+                                      : zone.offsetMinutes;
+        SendmailService service(msmtp, {"--file=" + config});
+        QStringList failures;
+        service.setFailureHandler(
+            [&](const QString& to, const QString& why) { failures << to + ": " + why; });
+        const QString body = " about\r\n\r\nYour treatment program has resumed.\r\n";
+        const qint64 sentAt = QDateTime::currentSecsSinceEpoch();
+        service.send({"ann@example.org", "Remote Treatment Report", body});
+        service.send({"bo@example.org", "Remote Treatment Report", body});
+        PumpUntil([&] { return service.pending() == 0; }, 20000);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+
+        PumpUntil([&] { return newMail.entryList(QDir::Files).size() >= seen.size() + 2; }, 5000);
+        QStringList files;
+        for (const QString& name : newMail.entryList(QDir::Files))
+            if (!seen.contains(name))
+                files << newMail.filePath(name);
+        seen = newMail.entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 2);
+
+        QStringList to;
+        for (const ReadMessage& m : ReadWithPythonMail(files)) {
+            to << m.to;
+            EXPECT_TRUE(m.problems.isEmpty()) << m.to.toStdString() << ": " << m.problems.toStdString();
+            EXPECT_EQ(m.offsetMinutes, offsetMinutes);
+            EXPECT_NEAR(double(m.epoch), double(sentAt), 60.0);
+        }
+        to.sort();
+        EXPECT_EQ(to, QStringList({"ann@example.org", "bo@example.org"}));
+        for (const QString& file : files) {
+            QFile m(file);
+            ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+            const QByteArray message = m.readAll();
+            EXPECT_TRUE(message.contains("Subject: Remote Treatment Report"));
+            const qsizetype bodyAt = message.indexOf("\n\n");
+            ASSERT_GE(bodyAt, 0);
+            QByteArray received = message.mid(bodyAt + 2);
+            received.replace("\r\n", "\n");
+            EXPECT_EQ(received, QByteArray(" about\n\nYour treatment program has resumed.\n"));
+        }
     }
-    to.sort();
-    EXPECT_EQ(to, QStringList({"ann@example.org", "bo@example.org"}));
     sink.kill();
     sink.waitForFinished();
 }

@@ -3,6 +3,7 @@
 #include "engine/ChannelControl.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTable.h"
+#include "reporting/SendmailService.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -96,6 +98,93 @@ TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
         log.contains("Ann Lee (ann@example.org, bo@example.org) 22/12/2026 13:45:07 USB Channel 1 Started"));
     EXPECT_TRUE(log.last().endsWith("USB Channel 1 Stopped"));
     EXPECT_EQ(FileBytes("ChannelData.txt").left(42), "Ann Lee\r\nann@example.org, bo@example.org\r\n");
+}
+
+// Quit shortly after a Start whose report goes to three recipients through a slow mail program: Quit
+// waits for the reports a bounded time, with the splash saying so and no generator sent its frequency
+// again, and every report it could not wait for stands in Email.log as not sent, in the form of any
+// other undelivered report.
+TEST_F(ChannelRoad, QuitWaitsForTheReportsStillBeingSentAndLogsTheRest) {
+    session.reset(); // each case runs a session of its own on the real mail component
+    const QString delivered = dir.filePath("delivered");
+    ASSERT_TRUE(QDir().mkpath(delivered));
+    // Keeps each message under its recipient's name; ann's goes at once, the others take the seconds
+    // written in the file "slow".
+    const QString program = dir.filePath("slow-sendmail");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\n"
+                         "m=$(cat)\n"
+                         "to=$(printf '%s\\n' \"$m\" | sed -n 's/^To: //p' | tr -d '\\r')\n"
+                         "case \"$to\" in ann@*) ;; *) sleep $(cat '%1') ;; esac\n"
+                         "printf '%s' \"$m\" > '%2'/\"$to\"\n")
+                     .arg(dir.filePath("slow"), delivered)
+                     .toLocal8Bit());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const struct {
+        const char* slow;
+        int waitMs; // 0: the program's own
+        QStringList delivered;
+        QStringList notSent;
+    } cases[] = {
+        {"1", 0, {"ann@example.org", "bo@example.org", "cy@example.org"}, {}},
+        {"30", 1000, {"ann@example.org"}, {"bo@example.org", "cy@example.org"}}, // bo's running, cy's queued
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slow);
+        for (const char* name : {"Email.log", "ChannelData.txt", "CH1.txt"})
+            QFile::remove(dir.filePath(name));
+        for (const QString& name : QDir(delivered).entryList(QDir::Files))
+            QFile::remove(QDir(delivered).filePath(name));
+        QFile slow(dir.filePath("slow"));
+        ASSERT_TRUE(slow.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        slow.write(c.slow);
+        slow.close();
+
+        SendmailService sendmail(program);
+        session = MakeSession(sendmail);
+        ASSERT_TRUE(session->Start());
+        if (c.waitMs)
+            session->setMailWaitMs(c.waitMs);
+        window().show();
+        DoubleClickLine(1); // a sweep: every tick sends a new frequency, none of them 0 Hz
+        Type("Text7", "Ann Lee");
+        Type("Text13", "ann@example.org, bo@example.org, cy@example.org");
+        dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                          "Name has changed", true);
+        QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+        QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+        ASSERT_EQ(sendmail.pending(), 3);
+        const float before = session->engine().channels[0].elapsed;
+        QTest::qWait(300); // the scheduler runs the channel meanwhile
+        ASSERT_GT(session->engine().channels[0].elapsed, before);
+
+        SplashPaints paints(window().splash(), [] { return false; });
+        dialogs.expectAsk("Are you sure you want to quit?", "Confirm Quit", true);
+        QElapsedTimer quitting;
+        quitting.start();
+        ASSERT_TRUE(session->Quit());
+        EXPECT_LT(quitting.elapsed(), Session::DefaultMailWaitMs + 2000);
+        EXPECT_EQ(sendmail.pending(), 0);
+        EXPECT_TRUE(paints.painted.contains(
+            qMakePair(QString("Please wait while Halvex sends the last e-mail reports ..."), false)));
+        EXPECT_EQ(QDir(delivered).entryList(QDir::Files), c.delivered);
+        QTest::qWait(100);
+        EXPECT_EQ(Received(1, 1).last(), "bf000000000"); // silent from Quit on
+
+        const QStringList log = QString::fromLatin1(FileBytes("Email.log")).split("\r\n");
+        ASSERT_TRUE(log.value(0).startsWith("22/12/2026 13:45:07 ann@example.org, bo@example.org"));
+        QStringList notSent;
+        for (const QString& line : log)
+            if (line.contains("NOT SENT")) {
+                EXPECT_TRUE(line.startsWith("22/12/2026 13:45:07 NOT SENT to ")) << line.toStdString();
+                notSent << line.section(' ', 5, 5).chopped(1);
+            }
+        EXPECT_EQ(notSent, c.notSent);
+        session.reset();
+    }
 }
 
 TEST_F(ChannelRoad, PauseHoldAndStopFollowTheirTransitions) {

@@ -12,16 +12,39 @@
 #include "support/TextFile.h"
 #include "ui/Platform.h"
 #include "ui/Session.h"
+#include "ui/SplashWindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace halvex::test {
+
+// Notes the splash's status text every time the splash is painted, with whether the work it announces
+// had already begun by then.
+class SplashPaints : public QObject {
+public:
+    SplashPaints(SplashWindow& splash, std::function<bool()> workBegun)
+        : splash_(splash), workBegun_(std::move(workBegun)) {
+        splash.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.append({splash_.statusText(), workBegun_()});
+        return false;
+    }
+    QList<QPair<QString, bool>> painted;
+
+private:
+    SplashWindow& splash_;
+    std::function<bool()> workBegun_;
+};
 
 class FakeGuard : public InstanceGuard {
 public:
@@ -71,10 +94,11 @@ public:
         ASSERT_TRUE(sim.writePortMap(dir.path(), &error)) << error.toStdString();
     }
 
-    std::unique_ptr<Session> MakeSession() {
+    std::unique_ptr<Session> MakeSession() { return MakeSession(mail); }
+    std::unique_ptr<Session> MakeSession(MailService& mailService) {
         const PortMap map = PortMap::Load(dir.path());
         return std::make_unique<Session>(
-            dir.path(), Session::Platform{dialogs, mail, clock, guard, launcher,
+            dir.path(), Session::Platform{dialogs, mailService, clock, guard, launcher,
                                           [map] { return std::make_unique<QtSerialPort>(map); },
                                           [] { QCoreApplication::processEvents(); }});
     }

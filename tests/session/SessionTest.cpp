@@ -317,6 +317,41 @@ TEST_F(SessionStart, OnlyTheEndOfTheDesktopSessionClosesTheWindow) {
     }
 }
 
+// The splash of Quit and the one of the driver installer are on the screen, with their text, before
+// the saving or the installer begins (nothing else would paint them: the program ends right after).
+TEST_F(SessionStart, TheQuitAndInstallerSplashesArePaintedBeforeTheirWork) {
+    {
+        auto session = MakeSession(); // no generator: the driver question comes
+        SplashPaints paints(session->window().splash(), [&] { return !launcher.started.isEmpty(); });
+        dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
+                          "Confirm Quit", true);
+        dialogs.expectTell("The driver installer could not be started. On this system the adapter's driver "
+                           "comes with the operating system; Halvex ends now.\n" +
+                               QDir::toNativeSeparators(dir.filePath(Session::DriverInstallerPath())),
+                           "Confirm Quit");
+        ASSERT_FALSE(session->Start());
+        EXPECT_TRUE(paints.painted.contains(qMakePair(QString("Running driver install ..."), false)))
+            << paints.painted.size() << " paints";
+    }
+    {
+        OpenBank({1});
+        WriteConfig({"Text5=1"});
+        const QByteArray config = FileBytes("HalvexConfig.txt");
+        auto session = MakeSession();
+        ASSERT_TRUE(session->Start());
+        // The offscreen screen draws a window the moment it is shown, where a desktop's window system
+        // exposes it later; a splash already up with another text needs the same drawing as a new one.
+        session->window().splash().ShowStatus("Scanning USB ports ...");
+        QCoreApplication::processEvents();
+        SplashPaints paints(session->window().splash(),
+                            [&] { return FileBytes("HalvexConfig.txt") != config; });
+        dialogs.expectAsk(kQuit, kQuitTitle, true);
+        ASSERT_TRUE(session->Quit());
+        ASSERT_FALSE(paints.painted.isEmpty());
+        EXPECT_EQ(paints.painted.front(), qMakePair(QString("Please wait while Halvex unloads ..."), false));
+    }
+}
+
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath("halvex.lock");
