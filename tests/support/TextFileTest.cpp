@@ -73,6 +73,7 @@ TEST(TextFile, AppendEndsTheLastLineFirst) {
         {"a\r\nb", "a\r\nb\r\nd\r\n"},
         {"a\r\nb\r", "a\r\nb\r\nd\r\n"},     // a CR LF cut after its CR
         {"a\r\nb\nc", "a\r\nb\nc\r\nd\r\n"}, // the lone LF is data: the last line is not ended
+        {"a\r\nb\n", "a\r\nb\n\r\nd\r\n"},
         {"only", "only\r\nd\r\n"},
         {"a\nb", "a\nb\nd\n"}, // LF only: one CR LF would join every earlier line into one
         {"a\nb\n", "a\nb\nd\n"},
