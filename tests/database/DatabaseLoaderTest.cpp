@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "database/CategoryBoxes.h"
+#include "database/CustomSetLine.h"
 #include "database/DatabaseLoader.h"
 
 #include <QTemporaryDir>
@@ -237,6 +238,32 @@ TEST(LoadDatabase, ReloadGivesANewCustomSetTheNextNumberAndKeepsTheOthers) {
 }
 
 // A directory by the catalogue's name exists but cannot be read as a file, even for root.
+// A custom.csv edited by hand may end without a line end: the next written set starts a line of its own.
+TEST(LoadDatabase, AWrittenSetFollowsACustomFileWithoutAFinalLineEnd) {
+    struct Case {
+        const char* what;
+        QByteArray custom;
+    };
+    const Case cases[] = {
+        {"CR LF", Good3.toLatin1() + "\r\n" + Good3.toLatin1()},
+        {"LF only", Good3.toLatin1() + "\n" + Good3.toLatin1()},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {Good1});
+        QFile custom(dir.filePath(QStringLiteral("Custom.csv")));
+        ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
+        custom.write(c.custom);
+        custom.close();
+        ASSERT_EQ(AppendCustomSetLine(dir.path(), CustomSetLine({"My set", "727,787=60", "180", ""})),
+                  FileError::None);
+        ScriptedDialogs dialogs;
+        FrequencyDatabase db;
+        LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
+        EXPECT_EQ(DescribeAll(db), QStringList({Row1, Row3, Row3, "My set|CUST||727,787=60||180"})) << c.what;
+    }
+}
+
 TEST(LoadDatabase, UnreadableCustomFileIsToldAndTheMainSetsStay) {
     QTemporaryDir dir;
     WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {Good1, Good2});
