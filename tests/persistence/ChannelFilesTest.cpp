@@ -145,6 +145,14 @@ TEST(ChannelOptionFile, IsDeletedWhateverTheLetterCaseOfItsName) {
     DeleteChannelOptionFile(dir.path(), 126);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     DeleteChannelOptionFile(dir.path(), 126); // nothing there: nothing happens
+
+    // Every letter case of the name goes; other channels' files stay.
+    for (const char* name : {"CH5.txt", "ch5.txt", "Ch5.TXT", "CH50.txt", "CH15.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DeleteChannelOptionFile(dir.path(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"CH15.txt", "CH50.txt"}));
 }
 
 } // namespace
