@@ -1,6 +1,5 @@
 #include "persistence/ChannelFiles.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <array>
@@ -129,10 +128,8 @@ void DeleteChannelOptionFile(const QString& folder, int channelIndex) {
     // On a file system that tells letter cases apart, CH5.txt and ch5.txt can both be there; one left
     // behind would bring the erased program back at the channel's next load.
     const QString name = QStringLiteral("ch") + QString::number(channelIndex + 1) + QStringLiteral(".txt");
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            QFile::remove(dir.filePath(entry));
+    for (const QString& path : FindFilesNoCase(folder, name))
+        QFile::remove(path);
 }
 
 } // namespace halvex

@@ -107,6 +107,15 @@ QString FindFileNoCase(const QString& folder, const QString& name) {
     return exact;
 }
 
+QStringList FindFilesNoCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            paths.append(dir.filePath(entry));
+    return paths;
+}
+
 TextFileContent ReadTextLines(const QString& path) {
     TextFileContent result;
     QFile file(path);

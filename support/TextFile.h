@@ -31,6 +31,10 @@ QStringList SplitLines(const QString& content);
 // one matches (an exact match wins), otherwise the path `folder`/`name` at which a new file would be made.
 QString FindFileNoCase(const QString& folder, const QString& name);
 
+// Every file in `folder` named `name` without regard to letter case: a file system that tells cases
+// apart can hold CH5.txt and ch5.txt side by side.
+QStringList FindFilesNoCase(const QString& folder, const QString& name);
+
 enum class FileError { None, Missing, Unreadable, Unwritable };
 
 struct TextFileContent {
