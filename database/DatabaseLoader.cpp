@@ -52,6 +52,11 @@ FrequencySet CutFields(const QString& line, const std::array<qsizetype, Separato
     return set;
 }
 
+// A message box lays out every character it is given: a line of megabytes (a file that is no catalogue
+// at all) keeps the window busy for many seconds and then shows nothing. The start of the line is
+// enough to find it in the file.
+constexpr qsizetype ShownLineLength = 100;
+
 enum class FileOutcome { Done, Missing, Stopped };
 
 // Reads one catalogue file into the table. Returns Stopped after telling the operator why.
@@ -76,14 +81,16 @@ FileOutcome ReadCatalogue(FrequencyDatabase& database, const QString& folder, co
 
     database.reserve(database.count() + int(content.lines.size()));
     std::array<qsizetype, Separators + 1> at{};
-    for (const QString& line : content.lines) {
+    for (qsizetype number = 1; number <= content.lines.size(); ++number) {
+        const QString& line = content.lines[number - 1];
         if (FindSeparators(line, insideQuotes, at) != Separators) {
-            qCInfo(lcDatabase) << askedName << "invalid line" << line;
+            const QString message = InvalidLineMessage(askedName, int(number), line, language);
+            qCInfo(lcDatabase).noquote() << message;
             result.outcome = DatabaseLoadResult::Outcome::InvalidLine;
             result.fileName = askedName;
+            result.lineNumber = int(number);
             result.line = line;
-            dialogs.tell(askedName + u' ' + language.text(u"MSGBOX3TEXT") + QStringLiteral(": ") + line,
-                         language.text(u"MSGBOX3TITLE"));
+            dialogs.tell(message, language.text(u"MSGBOX3TITLE"));
             return FileOutcome::Stopped;
         }
         FrequencySet set = CutFields(line, at);
@@ -99,6 +106,15 @@ FileOutcome ReadCatalogue(FrequencyDatabase& database, const QString& folder, co
 }
 
 } // namespace
+
+QString InvalidLineMessage(const QString& askedName, int lineNumber, const QString& line,
+                           const LanguageTable& language) {
+    QString shown = line.left(ShownLineLength);
+    if (line.size() > ShownLineLength)
+        shown += u'\u2026';
+    return askedName + u' ' + language.text(u"MSGBOX3TEXT") + u' ' + QString::number(lineNumber) +
+           QStringLiteral(": ") + shown;
+}
 
 DatabaseLoadResult LoadDatabase(FrequencyDatabase& database, const QString& folder,
                                 const LanguageTable& language, Dialogs& dialogs) {

@@ -134,9 +134,10 @@ std::optional<std::vector<ControlSetting>> ReadChannelOptionFile(const QString& 
 }
 
 void DeleteChannelOptionFile(const QString& folder, int channelIndex) {
+    // On a file system that tells letter cases apart, CH5.txt and ch5.txt can both be there; one left
+    // behind would bring the erased program back at the channel's next load.
     const QString name = QStringLiteral("ch") + QString::number(channelIndex + 1) + QStringLiteral(".txt");
-    const QString path = FindFileNoCase(folder, name);
-    if (QFile::exists(path))
+    for (const QString& path : FindFilesNoCase(folder, name))
         QFile::remove(path);
 }
 

@@ -65,7 +65,8 @@ std::optional<std::vector<ControlSetting>> ReadChannelOptionFile(const QString& 
 // Same, from the file's text.
 std::vector<ControlSetting> ChannelOptionSettings(const QString& content);
 
-// Deletes the channel's file, found without regard to letter case; nothing happens when there is none.
+// Deletes the channel's file in every letter case it is there in (CH5.txt, ch5.txt, ...); nothing
+// happens when there is none.
 void DeleteChannelOptionFile(const QString& folder, int channelIndex);
 
 } // namespace halvex

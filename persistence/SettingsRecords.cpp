@@ -2,6 +2,7 @@
 
 #include "support/FreeText.h"
 #include "support/Numbers.h"
+#include "support/TextFile.h"
 
 namespace halvex {
 
@@ -20,12 +21,12 @@ QStringList ReadSettingsFields(const QString& content) {
     QStringList fields;
     const qsizetype n = content.size();
     qsizetype i = 0;
-    auto atLineEnd = [&](qsizetype k) { return content[k] == u'\r' || content[k] == u'\n'; };
+    // An unquoted field ends at the file's own line end: in a CR LF file a lone LF or CR is data.
+    const bool crLf = EndsLinesWithCrLf(content);
+    auto atLineEnd = [&](qsizetype k) { return LineEndAt(content, k, crLf) > 0; };
     auto skipLineEnd = [&] {
-        if (i < n && content[i] == u'\r')
-            ++i;
-        if (i < n && content[i] == u'\n')
-            ++i;
+        if (i < n)
+            i += LineEndAt(content, i, crLf);
     };
     while (i < n) {
         // Blanks before a field are not part of it; an empty line holds no field.

@@ -1,6 +1,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "database/CategoryBoxes.h"
+#include "database/CustomSetLine.h"
 #include "database/DatabaseLoader.h"
 
 #include <QTemporaryDir>
@@ -42,8 +43,9 @@ const QString Row1 = QStringLiteral("One|CAFL|first|727,787|n1|120");
 const QString Row2 = QStringLiteral("Two|BIO|second|880|n2|180");
 const QString Row3 = QStringLiteral("Three|CUST|third|0=60,440||90");
 
-QString Invalid(const char* file, const QString& line) {
-    return QString::fromLatin1(file) + QStringLiteral(" has the invalid line: ") + line;
+QString Invalid(const char* file, int number, const QString& line) {
+    return QString::fromLatin1(file) + QStringLiteral(" has the invalid line ") + QString::number(number) +
+           QStringLiteral(": ") + line;
 }
 
 const QString SixCommas = QStringLiteral("Six,CAFL,,d,727,n,180");
@@ -65,17 +67,17 @@ const LoadCase kLoadCases[] = {
      QStringList{Good1, SixCommas, Good2},
      QStringList{Good3},
      {Row1},
-     Invalid("frequencies.csv", SixCommas)},
+     Invalid("frequencies.csv", 2, SixCommas)},
     {"eight separators in the custom file stop it; earlier rows stay",
      QStringList{Good1},
      QStringList{Good3, EightCommas, Good2},
      {Row1, Row3},
-     Invalid("custom.csv", EightCommas)},
+     Invalid("custom.csv", 2, EightCommas)},
     {"an empty line stops the load",
      QStringList{Good1, QString(), Good2},
      std::nullopt,
      {Row1},
-     Invalid("frequencies.csv", QString())},
+     Invalid("frequencies.csv", 2, QString())},
     {"a line with empty frequencies is dropped without a row number",
      QStringList{Good1, QStringLiteral("Empty,CAFL,,d,,n,s,60"), QStringLiteral("Quotes,CAFL,,d,\"\",n,s,60"),
                  Good2},
@@ -96,16 +98,21 @@ const LoadCase kLoadCases[] = {
      QStringList{OpenQuoteAtEnd, Good2},
      std::nullopt,
      {QStringLiteral("Open|CAFL|d|727|n|180")},
-     Invalid("frequencies.csv", Good2)},
+     Invalid("frequencies.csv", 2, Good2)},
     {"an odd quote carries from the main file into the custom file",
      QStringList{OpenQuoteAtEnd},
      QStringList{Good3},
      {QStringLiteral("Open|CAFL|d|727|n|180")},
-     Invalid("custom.csv", Good3)},
+     Invalid("custom.csv", 1, Good3)},
     {"a carried quote can also close early and shift the fields",
      QStringList{OpenQuoteAtEnd, QStringLiteral("x\",B,CAFL,,d,787,n,s")},
      std::nullopt,
      {QStringLiteral("Open|CAFL|d|727|n|180"), QStringLiteral("x|B||d|787|s")},
+     {}},
+    {"a lone line feed or CR inside a quoted cell is part of the line",
+     QStringList{QStringLiteral("Multi,CAFL,,\"first\nsecond\",727,\"a\rb\",s,60"), Good2},
+     std::nullopt,
+     {QStringLiteral("Multi|CAFL|first\nsecond|727|a\rb|60"), Row2},
      {}},
     {"main file missing: nothing, not even the custom sets", std::nullopt, QStringList{Good3}, {}, {}, true},
     {"custom file missing: the main sets, no message", QStringList{Good1}, std::nullopt, {Row1}, {}},
@@ -157,6 +164,48 @@ TEST_P(LoadDatabaseCases, LoadsTheRowsAndShowsAtMostOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadDatabaseCases, ::testing::ValuesIn(kLoadCases));
 
+QStringList* LoggedDatabaseLines = nullptr;
+
+void KeepDatabaseLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (LoggedDatabaseLines && context.category && QByteArray(context.category) == "halvex.database")
+        LoggedDatabaseLines->append(text);
+}
+
+// A file that is no catalogue at all can hold a line of megabytes: the message and the log show its
+// start only.
+TEST(LoadDatabase, ARefusedLineIsShownAndLoggedByItsStartOnly) {
+    struct Case {
+        QString line;
+        QString shown;
+    };
+    const QString hundred(100, u'x'); // no commas: no separator
+    const Case cases[] = {
+        {hundred, hundred},
+        {hundred + u'y', hundred + u'\u2026'},
+        {QString(1000000, u'z'), QString(100, u'z') + u'\u2026'},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        WriteCatalogue(dir.filePath(QStringLiteral("custom.csv")), {Good3, Good3, c.line});
+        WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {Good1});
+        ScriptedDialogs dialogs;
+        const QString message = Invalid("custom.csv", 3, c.shown);
+        dialogs.expectTell(message, QStringLiteral("Error in Database"));
+
+        QStringList logged;
+        LoggedDatabaseLines = &logged;
+        const QtMessageHandler before = qInstallMessageHandler(KeepDatabaseLog);
+        FrequencyDatabase db;
+        const DatabaseLoadResult result = LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
+        qInstallMessageHandler(before);
+        LoggedDatabaseLines = nullptr;
+
+        EXPECT_EQ(db.count(), 3);
+        EXPECT_EQ(result.lineNumber, 3);
+        EXPECT_EQ(logged.join(u'\n').size(), message.size()) << logged.join(u'\n').left(300).toStdString();
+    }
+}
+
 TEST(LoadDatabase, KeepsTheRawLineForTheSearch) {
     QTemporaryDir dir;
     const QString raw = QStringLiteral("*Star*,CAFL,,\"d\",\"727,787\",n,s,");
@@ -189,6 +238,32 @@ TEST(LoadDatabase, ReloadGivesANewCustomSetTheNextNumberAndKeepsTheOthers) {
 }
 
 // A directory by the catalogue's name exists but cannot be read as a file, even for root.
+// A custom.csv edited by hand may end without a line end: the next written set starts a line of its own.
+TEST(LoadDatabase, AWrittenSetFollowsACustomFileWithoutAFinalLineEnd) {
+    struct Case {
+        const char* what;
+        QByteArray custom;
+    };
+    const Case cases[] = {
+        {"CR LF", Good3.toLatin1() + "\r\n" + Good3.toLatin1()},
+        {"LF only", Good3.toLatin1() + "\n" + Good3.toLatin1()},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {Good1});
+        QFile custom(dir.filePath(QStringLiteral("Custom.csv")));
+        ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
+        custom.write(c.custom);
+        custom.close();
+        ASSERT_EQ(AppendCustomSetLine(dir.path(), CustomSetLine({"My set", "727,787=60", "180", ""})),
+                  FileError::None);
+        ScriptedDialogs dialogs;
+        FrequencyDatabase db;
+        LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
+        EXPECT_EQ(DescribeAll(db), QStringList({Row1, Row3, Row3, "My set|CUST||727,787=60||180"})) << c.what;
+    }
+}
+
 TEST(LoadDatabase, UnreadableCustomFileIsToldAndTheMainSetsStay) {
     QTemporaryDir dir;
     WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {Good1, Good2});

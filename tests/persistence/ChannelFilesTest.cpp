@@ -206,6 +206,42 @@ TEST(ChannelOptionFile, IsDeletedWhateverTheLetterCaseOfItsName) {
     DeleteChannelOptionFile(dir.path(), 126);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     DeleteChannelOptionFile(dir.path(), 126); // nothing there: nothing happens
+
+    // Every letter case of the name goes; other channels' files stay.
+    for (const char* name : {"CH5.txt", "ch5.txt", "Ch5.TXT", "CH50.txt", "CH15.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DeleteChannelOptionFile(dir.path(), 4);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"CH15.txt", "CH50.txt"}));
+}
+
+// A line break pasted into a name stays in that channel's line; a file a Linux editor wrote with LF
+// line ends still reads a line a text.
+TEST(ChannelData, EveryChannelKeepsItsOwnLines) {
+    struct Case {
+        QByteArray file;
+        QString firstName;
+    };
+    const Case cases[] = {
+        {"Ann\nLee\r\nann@example.org\r\nBo\r\nbo@example.org\r\n", "Ann\nLee"},
+        {"Ann\rLee\r\nann@example.org\r\nBo\r\nbo@example.org\r\n", "Ann\rLee"},
+        {"Ann Lee\nann@example.org\nBo\nbo@example.org\n", "Ann Lee"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("ChannelData.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.file);
+        f.close();
+        const auto data = LoadChannelData(dir.path());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->names[0], c.firstName);
+        EXPECT_EQ(data->emails[0], "ann@example.org") << c.file.toStdString();
+        EXPECT_EQ(data->names[1], "Bo") << c.file.toStdString();
+        EXPECT_EQ(data->emails[1], "bo@example.org") << c.file.toStdString();
+        EXPECT_EQ(data->names[2], "");
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@ TEST(SettingsRecords, ReadFieldsAsTheFormatSplitsThem) {
         {"\"List4=255-256=10,300\"\r\n", {"List4=255-256=10,300"}},
         {"\r\n\r\n\"A=1\"", {"A=1"}}, // empty lines, no final line end
         {"\"Open=never closed", {"Open=never closed"}},
+        {"Text5=a\nb\r\nText6=c\rd\r\n", {"Text5=a\nb", "Text6=c\rd"}}, // CR LF file: only CR LF ends a line
+        {"Text5=a\nText6=b\n", {"Text5=a", "Text6=b"}},                 // LF file: LF does
         {"", {}},
     };
     for (const Case& c : cases)

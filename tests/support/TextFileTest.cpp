@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,21 +33,62 @@ TEST(Windows1252, RoundTripsTheCodePage) {
     EXPECT_EQ(EncodeWindows1252(u"\u4E2D"), "?");
 }
 
-TEST(TextFile, WritesCrLfAndReadsCrLfOrLf) {
+TEST(TextFile, WritesCrLfLines) {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.txt");
     ASSERT_EQ(WriteTextLines(path, {"one", QString::fromUtf8("caf\u00e9"), ""}), FileError::None);
     EXPECT_EQ(ReadBytes(path), QByteArray("one\r\ncaf\xE9\r\n\r\n"));
     EXPECT_EQ(ReadTextLines(path).lines, QStringList({"one", QString::fromUtf8("caf\u00e9"), ""}));
 
-    WriteBytes(path, "a\nb\r\nc");
-    EXPECT_EQ(ReadTextLines(path).lines, QStringList({"a", "b", "c"}));
-
-    ASSERT_EQ(AppendTextLines(path, {"d"}), FileError::None);
-    EXPECT_EQ(ReadBytes(path), QByteArray("a\nb\r\ncd\r\n"));
-
     EXPECT_EQ(ReadTextLines(dir.filePath("none.txt")).error, FileError::Missing);
     EXPECT_EQ(WriteTextLines(dir.filePath("no/such/folder.txt"), {"x"}), FileError::Unwritable);
+}
+
+// A file that holds a CR LF anywhere ends its lines there only; a file without one ends them at LF.
+TEST(TextFile, SplitsAtCrLfOnlyWhenTheFileHoldsOne) {
+    struct Case {
+        const char* content;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo\r\n", {"one", "two"}}, {"a\nb\r\nc", {"a\nb", "c"}}, // a lone LF is part of its line
+        {"a\rb\r\n\r\n", {"a\rb", ""}},                                   // so is a lone CR
+        {"a\nb\nc\n", {"a", "b", "c"}},                                   // a Linux editor's file
+        {"a\rb\nc", {"a\rb", "c"}}, // no CR LF at all: LF ends lines, a CR stays
+        {"no line end", {"no line end"}},   {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitLines(QString::fromLatin1(c.content)), c.lines) << c.content;
+}
+
+// An appended line starts a line of its own, with the line ends the file already uses.
+TEST(TextFile, AppendEndsTheLastLineFirst) {
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const QByteArray longFirstLine = QByteArray(65535, 'x') + "\r\n"; // its CR LF spans two reads
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\r\nb\r\nd\r\n"},
+        {"a\r\nb", "a\r\nb\r\nd\r\n"},
+        {"a\r\nb\r", "a\r\nb\r\nd\r\n"},     // a CR LF cut after its CR
+        {"a\r\nb\nc", "a\r\nb\nc\r\nd\r\n"}, // the lone LF is data: the last line is not ended
+        {"a\r\nb\n", "a\r\nb\n\r\nd\r\n"},
+        {"only", "only\r\nd\r\n"},
+        {"a\nb", "a\nb\nd\n"}, // LF only: one CR LF would join every earlier line into one
+        {"a\nb\n", "a\nb\nd\n"},
+        {longFirstLine + "last", longFirstLine + "last\r\nd\r\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("custom.csv");
+    for (const Case& c : cases) {
+        WriteBytes(path, c.before);
+        ASSERT_EQ(AppendTextLines(path, {"d"}), FileError::None);
+        EXPECT_EQ(ReadBytes(path), c.after) << c.before.right(20).toStdString();
+    }
+    QFile::remove(path);
+    ASSERT_EQ(AppendTextLines(path, {"d", "e"}), FileError::None);
+    EXPECT_EQ(ReadBytes(path), QByteArray("d\r\ne\r\n"));
 }
 
 TEST(TextFile, RewriteReplacesTheWholeFileAndLeavesNoTemporary) {
@@ -55,7 +97,17 @@ TEST(TextFile, RewriteReplacesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_EQ(WriteTextLines(path, {"a long first version", "with two lines"}), FileError::None);
     ASSERT_EQ(WriteTextLines(path, {"short"}), FileError::None);
     EXPECT_EQ(ReadBytes(path), QByteArray("short\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"ChannelData.txt"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ChannelData.txt"}));
+
+    // The rewritten file keeps its permissions, and a link to it stays a link.
+    const auto mode =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+    ASSERT_TRUE(QFile::link(path, dir.filePath("link.txt")));
+    ASSERT_EQ(WriteTextLines(dir.filePath("link.txt"), {"through the link"}), FileError::None);
+    EXPECT_EQ(ReadBytes(path), QByteArray("through the link\r\n"));
+    EXPECT_EQ(QFile::permissions(path), mode);
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
 }
 
 TEST(FindFileNoCase, FindsAFileWhateverItsLetterCase) {
