@@ -68,8 +68,10 @@ const Writer Writers[] = {
              names.fill(QStringLiteral("a new name long enough to fill the disk"));
          return SaveChannelData(folder, names, emails) == FileError::None;
      }},
-    {"CH2.txt", [](const QString& folder,
-                   bool longVersion) { return WriteChannelOptionFile(folder, 1, SomeOptions(longVersion)); }},
+    {"CH2.txt",
+     [](const QString& folder, bool longVersion) {
+         return WriteChannelOptionFile(folder, 1, SomeOptions(longVersion)) == ChannelFileWrite::Written;
+     }},
     {"custom.csv", // appended to, not rewritten: a half line must not stay behind
      [](const QString& folder, bool longVersion) {
          const QString line = longVersion ? "\"Long\",CUST,,\"" + QString(6000, u'd') + "\",\"727\",,,180"
