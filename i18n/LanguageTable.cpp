@@ -63,11 +63,13 @@ constexpr TableEntry kEntries[] = {
     {"CustomNotWrittenText", "The program could not be added to"},
     {"UnsupportedLanguageText", "Sorry, American is not supported at this stage."},
     {"UnsupportedLanguageTitle", "Unsupported Language"},
-    {"ChannelFileNotWrittenText", "The channel file could not be saved. The channel runs the programs you selected, "
-                                  "but they are not stored for this channel."},
+    {"ChannelFileNotWrittenText",
+     "The channel file could not be saved. The channel runs the programs you selected, "
+     "but they are not stored for this channel."},
     {"ChannelFileNotWrittenTitle", "Channel not saved"},
     {"FrequencyNotSentText", "Channel %1, step %2: too high, 0 Hz"},
     {"QuitMailWaitText", "Please wait while Halvex sends the last e-mail reports ..."},
+    {"EmailRefusedText", "These addresses were refused because they hold a blank or a line break:"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

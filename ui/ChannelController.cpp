@@ -82,10 +82,8 @@ void ChannelController::SendEmailReport(const QStringList& body) {
         halvex::SendEmailReport(folder_, {body, window_.clientPanel()->emails()}, services_.mail,
                                 services_.clock, services_.letEventsRun);
     if (!refused.isEmpty())
-        ShowNotice(
-            &window_, QStringLiteral("E-mail not sent"),
-            QStringLiteral("These addresses were refused because they hold a blank or a line break:\n") +
-                refused.join(u'\n'));
+        ShowNotice(&window_, texts_.text(u"EmailNotSentTitle"),
+                   texts_.text(u"EmailRefusedText") + u'\n' + refused.join(u'\n'));
 }
 
 void ChannelController::LoadChannel(int i) {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -280,6 +281,25 @@ TEST_F(ChannelRoad, SendEmailChecksItsFields) {
     QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
     ASSERT_EQ(mail.sent.size(), 1u);
     EXPECT_TRUE(mail.sent[0].body.endsWith("\r\n\r\n\r\nline one\r\nline two\r\n"));
+}
+
+// An address holding a blank never reaches the mail program; the notice that says so speaks the
+// operator's language and names the address.
+TEST_F(ChannelRoad, ARefusedAddressIsToldInTheChosenLanguage) {
+    session->LoadLanguage(10); // Deutsch
+    Type("Text13", "ann@example.org,bo b@example.org");
+    window().clientPanel()->setNotes("line one");
+    QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
+    ASSERT_EQ(mail.sent.size(), 1u);
+    QMessageBox* notice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            notice = box;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->windowTitle(), "E-Mail nicht gesendet");
+    EXPECT_EQ(notice->text(), "Diese Adressen wurden abgelehnt, weil sie ein Leerzeichen oder einen "
+                              "Zeilenumbruch enthalten:\nbo b@example.org");
+    notice->close();
 }
 
 TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
