@@ -311,8 +311,9 @@ ProgramOptions MainWindow::CurrentOptions() const {
 }
 
 void MainWindow::ShowOptions(const ProgramOptions& options) {
+    // Only the option fields: the defaults never change the waveform, and reading it back through
+    // ProgramOptions would select Square where a file had cleared all three buttons.
     optionsPanel_->showOptions(options);
-    waveformPanel_->setWaveform(options.waveform);
 }
 
 void MainWindow::ApplyPreset(Preset preset) {

@@ -73,7 +73,8 @@ public:
     ProgramSelection& editSelection() { return selection_; }
     const ProgramTotal& programTotal() const { return programTotal_; }
 
-    // The state of the option controls of the Program Options and Waveform panels, and the reverse.
+    // The state of the option controls of the Program Options and Waveform panels; and the option
+    // fields shown again from such a state (the waveform buttons are left as they stand).
     ProgramOptions CurrentOptions() const;
     void ShowOptions(const ProgramOptions& options);
     // Sets the preset's controls in their order, each reacting as to the operator's change.

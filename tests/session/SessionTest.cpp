@@ -146,6 +146,35 @@ TEST_F(SessionStart, AQuitWrittenConfigurationRestoresEveryControl) {
     EXPECT_EQ(Named<QComboBox>(*second, "Combo2")->currentIndex(), 5);
 }
 
+// "False" clears a waveform button: with all three cleared, no waveform is selected after reading, and a
+// waveform record that is neither True nor False changes nothing.
+TEST_F(SessionStart, TheWaveformRecordsCanLeaveNoWaveformSelected) {
+    OpenBank({1});
+    const struct {
+        QStringList records;
+        std::array<bool, 3> checked; // Option1 (Square), Option2 (Sine), Option3 (Triangle)
+    } cases[] = {
+        {{"Option1=False", "Option2=False", "Option3=False"}, {false, false, false}},
+        {{"Option2=True", "Option1=False", "Option3=False"}, {false, true, false}},
+        {{"Option1=false", "Option2=FALSE", "Option3=no"}, {true, false, false}},
+        {{"Option3=True", "Option3=False"}, {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records.front().toStdString());
+        QStringList records = c.records;
+        records.append("Text5=1");
+        WriteConfig(records);
+        auto session = MakeSession();
+        ASSERT_TRUE(session->Start());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Named<QRadioButton>(*session, ("Option" + std::to_string(i + 1)).c_str())->isChecked(),
+                      c.checked[std::size_t(i)])
+                << "Option" << i + 1;
+        dialogs.expectAsk(kQuit, kQuitTitle, true);
+        ASSERT_TRUE(session->Quit());
+    }
+}
+
 TEST_F(SessionStart, TheOptionDefaultsRunOnlyWhenAConfigurationWasRead) {
     OpenBank({1});
     {
