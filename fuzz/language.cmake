@@ -1,1 +1,1 @@
-halvex_add_fuzzer(language SOURCES LanguageFuzzer.cpp LIBS halvex_i18n)
+halvex_add_fuzzer(language SOURCES LanguageFuzzer.cpp LIBS halvex_i18n halvex_support)

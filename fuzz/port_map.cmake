@@ -1,1 +1,1 @@
-halvex_add_fuzzer(port_map SOURCES PortMapFuzzer.cpp LIBS halvex_generator)
+halvex_add_fuzzer(port_map SOURCES PortMapFuzzer.cpp LIBS halvex_generator halvex_support)

@@ -1,0 +1,2 @@
+// One include, named by the probe target that compiles this file; see CMakeLists.txt beside it.
+#include HALVEX_PROBE_HEADER
