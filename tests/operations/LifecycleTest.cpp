@@ -282,7 +282,7 @@ public:
 
     QTemporaryDir dir;
     QStringList log;
-    // Set once Noted() exists: the fakes below are built with it.
+    // What every fake below calls: the state changes seen since the call before, then the call.
     Note note = [this](const QString& call) { Noted(call); };
     ApplyTable applyTable;
     GeneratorBank bank;
