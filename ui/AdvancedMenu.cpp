@@ -57,16 +57,17 @@ AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced
     generatorCount_ = Control<QLineEdit>(this, "Text5");
     reload_ = Control<QPushButton>(this, "Command17");
     ports_ = Control<QListWidget>(this, "List8");
+    rescan_ = Control<QPushButton>(this, "Command14");
+    identify_ = Control<QPushButton>(this, "Command13");
+    generatorsFound_ = Control<QLabel>(this, "Label44");
 
     OnFocusLost(refreshRate_, [this] { emit refreshRateLeft(); });
     connect(Control<QPushButton>(this, "Command11"), &QPushButton::clicked, this, &QWidget::hide);
     connect(Control<QPushButton>(this, "Command12"), &QPushButton::clicked, this,
             &AdvancedMenu::resetValuesClicked);
     connect(reload_, &QPushButton::clicked, this, &AdvancedMenu::reloadDatabaseClicked);
-    connect(Control<QPushButton>(this, "Command14"), &QPushButton::clicked, this,
-            &AdvancedMenu::rescanPortsClicked);
-    connect(Control<QPushButton>(this, "Command13"), &QPushButton::clicked, this,
-            &AdvancedMenu::identifyPortsClicked);
+    connect(rescan_, &QPushButton::clicked, this, &AdvancedMenu::rescanPortsClicked);
+    connect(identify_, &QPushButton::clicked, this, &AdvancedMenu::identifyPortsClicked);
     hide();
 }
 
@@ -85,6 +86,10 @@ void AdvancedMenu::setWriteConflicts(const QString& text) {
 
 void AdvancedMenu::setCountText(const QString& text) {
     count_->setText(text);
+}
+
+void AdvancedMenu::setGeneratorCountText(const QString& text) {
+    generatorsFound_->setText(text);
 }
 
 } // namespace halvex

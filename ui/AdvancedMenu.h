@@ -27,6 +27,10 @@ public:
     QLineEdit* refreshRateField() const { return refreshRate_; }
     QLineEdit* generatorCountField() const { return generatorCount_; }
     QPushButton* reloadButton() const { return reload_; }
+    QPushButton* rescanButton() const { return rescan_; }
+    QPushButton* identifyButton() const { return identify_; }
+    // Label44, the number of generators found.
+    void setGeneratorCountText(const QString& text);
     QListWidget* portList() const { return ports_; }
 
 signals:
@@ -46,6 +50,9 @@ private:
     QLineEdit* refreshRate_;
     QLineEdit* generatorCount_;
     QPushButton* reload_;
+    QPushButton* rescan_;
+    QPushButton* identify_;
+    QLabel* generatorsFound_;
     QListWidget* ports_;
 };
 

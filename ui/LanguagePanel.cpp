@@ -1,5 +1,6 @@
 #include "ui/LanguagePanel.h"
 
+#include "i18n/LanguageList.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
 
@@ -43,7 +44,7 @@ const ControlSpec CloseButton[] = {
 } // namespace
 
 QString LanguagePanel::OptionName(int row) {
-    return QStringLiteral("Option%1").arg(row + 4);
+    return QStringLiteral("Option%1").arg(EnglishOption + row);
 }
 
 LanguagePanel::LanguagePanel(QWidget* parent) : QGroupBox(parent) {
@@ -61,20 +62,40 @@ LanguagePanel::LanguagePanel(QWidget* parent) : QGroupBox(parent) {
             };
             BuildControls(this, controls);
             auto* button = Control<QRadioButton>(this, option.constData());
+            options_[std::size_t(row)] = button;
             connect(button, &QRadioButton::clicked, this, [this, row] { emit languageChosen(row); });
         } else {
             const ControlSpec hidden[] = {{Kind::OptionButton, option.constData(), 120, top, 255, 255}};
             BuildControls(this, hidden);
-            Control<QRadioButton>(this, option.constData())->hide();
+            options_[std::size_t(row)] = Control<QRadioButton>(this, option.constData());
+            options_[std::size_t(row)]->hide();
         }
     }
-    Control<QRadioButton>(this, "Option4")->setChecked(true);
+    options_[0]->setChecked(true);
 
     BuildControls(this, CloseButton);
     auto* close = Control<QPushButton>(this, "Command26");
     SetButtonColour(close, colours::LightRed);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     hide();
+}
+
+int LanguagePanel::selectedOption() const {
+    for (std::size_t row = 0; row < options_.size(); ++row)
+        if (options_[row]->isChecked())
+            return EnglishOption + int(row);
+    return EnglishOption;
+}
+
+void LanguagePanel::selectOption(int option) {
+    const int row = option - EnglishOption;
+    if (row >= 0 && row <= Rows)
+        options_[std::size_t(row)]->setChecked(true);
+}
+
+void LanguagePanel::setRowCaption(const QString& label, const QString& caption) {
+    if (auto* l = findChild<QLabel*>(label))
+        l->setText(caption);
 }
 
 } // namespace halvex

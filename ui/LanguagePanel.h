@@ -2,6 +2,10 @@
 
 #include <QGroupBox>
 
+#include <array>
+
+class QRadioButton;
+
 namespace halvex {
 
 // The language panel (Frame7), opened by the flag picture at the top of the window: one option button
@@ -18,9 +22,20 @@ public:
     // The option button of row `row` (0 for Option4, up to 13 for Option17; 14 is the hidden Option18).
     static QString OptionName(int row);
 
+    // The selected option button's number (4 for Option4 ... 18 for the hidden Option18); 4 when none is
+    // selected.
+    int selectedOption() const;
+    // Selects Option<option> without loading its language.
+    void selectOption(int option);
+    // Renames one row's label, named as the language list file names it; an unknown name changes nothing.
+    void setRowCaption(const QString& label, const QString& caption);
+
 signals:
     // The operator chose the language of row `row` (from 0).
     void languageChosen(int row);
+
+private:
+    std::array<QRadioButton*, Rows + 1> options_{}; // Option4 .. Option18
 };
 
 } // namespace halvex

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/InstanceGuard.h"
+#include "support/ProgramLauncher.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -8,14 +11,6 @@
 class QWidget;
 
 namespace halvex {
-
-// Refuses a second running copy of the program.
-class InstanceGuard {
-public:
-    virtual ~InstanceGuard() = default;
-    // True when this is the only running copy (and it now holds the guard).
-    virtual bool acquire() = 0;
-};
 
 // A lock file in the user's runtime folder (or the temporary folder). A copy that crashed leaves a lock
 // whose process is gone; the next start takes it over instead of being refused.
@@ -27,14 +22,6 @@ public:
 
 private:
     std::unique_ptr<QLockFile> lock_;
-};
-
-// Starts another program without waiting for it.
-class ProgramLauncher {
-public:
-    virtual ~ProgramLauncher() = default;
-    // False, with the reason, when the program is not there or could not be started.
-    virtual bool startDetached(const QString& program, QString* why) = 0;
 };
 
 class DetachedLauncher : public ProgramLauncher {

@@ -7,17 +7,13 @@
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/Messages.h"
-#include "persistence/ChannelFiles.h"
 #include "persistence/ConfigurationFile.h"
-#include "reporting/EmailReport.h"
-#include "reporting/MailService.h"
-#include "support/Dialogs.h"
-#include "support/ProgramInfo.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ChannelIdentifier.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlTexts.h"
 #include "ui/EventHooks.h"
+#include "ui/LanguagePanel.h"
 #include "ui/ManualEntry.h"
 #include "ui/Platform.h"
 #include "ui/ProgramOptionsPanel.h"
@@ -25,41 +21,11 @@
 #include "ui/WindowRecords.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
-
-Q_LOGGING_CATEGORY(lcSession, "halvex.ui.session", QtInfoMsg)
 
 namespace halvex {
-
-namespace {
-
-// The language option buttons: Option4 (English, the first row) to Option18 (hidden).
-std::optional<int> LanguageOptionOf(const QString& control) {
-    if (!control.startsWith(QStringLiteral("Option")))
-        return std::nullopt;
-    bool ok = false;
-    const int n = control.mid(6).toInt(&ok);
-    if (!ok || n < EnglishOption || n > UnsupportedLanguageOption)
-        return std::nullopt;
-    return n;
-}
-
-} // namespace
-
-QString Session::DriverInstallerPath() {
-    return QStringLiteral(
-        "PL2303_Prolific_DriverInstaller_v1_8_0/PL2303_Prolific_DriverInstaller_v1.8.0.exe");
-}
 
 Session::Session(QString workingDirectory, Platform platform)
     : folder_(std::move(workingDirectory)), platform_(std::move(platform)),
@@ -95,6 +61,10 @@ Session::Session(QString workingDirectory, Platform platform)
     // The device list also names, once per channel and step, a step whose frequency no command can write.
     engine_.setUnsendableObserver(
         [this](int channel, int step) { addDeviceName(UnsendableStepText(texts_, channel, step)); });
+    lifecycle_ = std::make_unique<Lifecycle>(
+        folder_, Lifecycle::Parts{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
+        Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
+                            platform_.launcher, [this] { LetEventsRun(); }});
 }
 
 Session::~Session() = default;
@@ -104,26 +74,21 @@ void Session::LetEventsRun() {
         platform_.letEventsRun();
 }
 
-int Session::SelectedLanguageOption() const {
-    for (int option = EnglishOption; option <= UnsupportedLanguageOption; ++option) {
-        auto* button = window_->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(option));
-        if (button && button->isChecked())
-            return option;
-    }
-    return EnglishOption;
+void Session::LoadLanguage(int option) {
+    lifecycle_->LoadLanguage(option);
 }
 
-void Session::LoadLanguage(int option) {
-    const LanguageLoad load = halvex::LoadLanguage(folder_, option, texts_, platform_.dialogs);
+int Session::selectedLanguageOption() const {
+    return window_->languagePanel()->selectedOption();
+}
+
+void Session::applyLanguage(const LanguageLoad& load) {
     if (!load.listFound)
         return;
     for (const PanelCaption& p : load.panelCaptions)
-        if (auto* label = window_->findChild<QLabel*>(p.label))
-            label->setText(p.caption);
+        window_->languagePanel()->setRowCaption(p.label, p.caption);
     if (load.selectOption)
-        if (auto* button =
-                window_->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(*load.selectOption)))
-            button->setChecked(true);
+        window_->languagePanel()->selectOption(*load.selectOption);
     if (!load.fileLoaded)
         return;
     for (const ControlText& t : load.controlTexts) {
@@ -146,150 +111,87 @@ void Session::LoadLanguage(int option) {
     window_->Reassemble();
 }
 
-void Session::ReadConfiguration() {
-    const auto settings = halvex::ReadConfiguration(folder_);
-    if (!settings)
-        return;
-    // The program lists are emptied without a new assembly; the total follows with the next change.
-    ClearSelection(window_->editSelection());
-    window_->clientPanel()->showSelection({});
-    for (const ControlSetting& s : *settings) {
-        if (s.control == u"Combo2") {
-            // The Apply list is built later in start-up; the choice waits for it.
-            heldApplyPattern_ = s.number;
-            continue;
-        }
-        if (!ApplyControlSetting(*window_, s))
-            continue;
-        if (s.action == ControlSetting::Action::Select)
-            if (const auto option = LanguageOptionOf(s.control))
-                LoadLanguage(*option);
-    }
-    ProgramOptions options = window_->CurrentOptions();
-    ApplyOptionDefaults(options, [&] {
-        window_->ShowOptions(options);
-        LetEventsRun();
-    });
-}
-
-void Session::WriteConfiguration() {
-    if (halvex::WriteConfiguration(folder_, ConfigurationFromWindow(*window_, folder_)) != FileError::None)
-        qCWarning(lcSession) << "the configuration file could not be written; the previous one stands";
-}
-
-void Session::LoadChannelData() {
-    const auto data = halvex::LoadChannelData(folder_);
-    if (!data)
-        return;
-    for (int i = 0; i < ChannelCount; ++i) {
-        ChannelState& c = engine_.channels[std::size_t(i)];
-        c.clientNames = data->names[i];
-        c.clientEmails = data->emails[i];
-        if (!c.clientNames.isEmpty())
-            window_->channelButton(i)->setToolTip(c.clientNames);
-    }
-}
-
 bool Session::Start() {
-    ReadConfiguration();
-    LoadLanguage(SelectedLanguageOption());
-    if (!platform_.instanceGuard.acquire()) {
-        platform_.dialogs.tell(texts_.text(u"MSGBOX1TEXT"), texts_.text(u"MSGBOX1TITLE"));
-        End();
-        return false;
-    }
-    window_->splash().ShowStatus(texts_.text(u"MSG1"));
-    for (ChannelState& c : engine_.channels) {
-        c.clientNames.clear();
-        c.clientEmails.clear();
-    }
-    LetEventsRun();
-    window_->setWindowTitle(MainWindowCaption());
-    engine_.values.openChannel = -1;
-    for (int i = 0; i < ChannelCount; ++i) {
-        engine_.channels[std::size_t(i)].GeneratorPresent = false;
-        window_->setChannelCaption(i, ChannelCaption(i, 0));
-        window_->channelButton(i)->setToolTip(controller_->DefaultToolTip());
-    }
+    return lifecycle_->Start();
+}
 
-    const QStringList names = BuildApplyTable(*applyTable_);
+bool Session::Quit() {
+    return lifecycle_->Quit();
+}
+
+void Session::showSplash(const QString& status) {
+    window_->splash().ShowStatus(status);
+}
+
+void Session::paintSplash() {
+    window_->splash().PaintNow();
+}
+
+void Session::hideSplash() {
+    window_->splash().hide();
+}
+
+void Session::setWindowCaption(const QString& caption) {
+    window_->setWindowTitle(caption);
+}
+
+void Session::setChannelCaption(int channel, const QString& caption) {
+    window_->setChannelCaption(channel, caption);
+}
+
+void Session::setChannelToolTip(int channel, const QString& toolTip) {
+    window_->channelButton(channel)->setToolTip(toolTip);
+}
+
+void Session::showApplyPatterns(const QStringList& names, int selected) {
     QComboBox* apply = window_->optionsPanel()->applyList();
     if (apply->count() != names.size()) {
         apply->clear();
         apply->addItems(names);
     }
     apply->setCurrentIndex(0);
-    if (heldApplyPattern_ && *heldApplyPattern_ >= 0 && *heldApplyPattern_ < apply->count())
-        apply->setCurrentIndex(*heldApplyPattern_);
+    apply->setCurrentIndex(selected);
+}
+
+void Session::reloadDatabase() {
     window_->ReloadDatabase();
-    LetEventsRun();
-
-    window_->ShowRefreshRate(StartupRefreshRate(window_->advancedMenu()->refreshRateField()->text()));
-
-    discovery_->ScanForGenerators(window_->advancedMenu()->generatorCountField()->text());
-    if (discovery_->GeneratorsFound() == 0 &&
-        platform_.dialogs.ask(texts_.text(u"MSGBOX2TEXT"), texts_.text(u"MSGBOX2TITLE"))) {
-        window_->splash().ShowStatus(texts_.text(u"MSG5"));
-        window_->splash().PaintNow();
-        QString why;
-        if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why)) {
-            qCWarning(lcSession) << "the driver installer was not started:" << why;
-            platform_.dialogs.tell(
-                texts_.text(u"DriverNotStartedText") + u'\n' +
-                    QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath())),
-                texts_.text(u"MSGBOX2TITLE"));
-        }
-        End();
-        return false;
-    }
-    timer_.setEnabled(true);
-    for (ChannelState& c : engine_.channels) {
-        c.applyPattern = 0;
-        c.applyPosition = 0;
-        c.maxFrequency = 8000000.0;
-        c.multiplier = 1.0;
-    }
-    LoadChannelData();
-    window_->splash().hide();
-    return true;
 }
 
-bool Session::Quit() {
-    if (!platform_.dialogs.ask(texts_.text(u"MSGBOX6TEXT"), texts_.text(u"MSGBOX6TITLE")))
-        return false;
-    window_->splash().ShowStatus(texts_.text(u"MSG9"));
-    window_->splash().PaintNow();
-    WriteConfiguration();
-    controller_->SaveChannelData();
-    // No tick may send a generator its frequency again once it is silent, while the reports go out.
-    timer_.setEnabled(false);
-    discovery_->SilenceAllGenerators();
-    FinishMail();
+QString Session::refreshRateText() const {
+    return window_->advancedMenu()->refreshRateField()->text();
+}
+
+void Session::showRefreshRate(const RefreshRate& rate) {
+    window_->ShowRefreshRate(rate);
+}
+
+QString Session::generatorCountText() const {
+    return window_->advancedMenu()->generatorCountField()->text();
+}
+
+void Session::clearSelection() {
+    ClearSelection(window_->editSelection());
+    window_->clientPanel()->showSelection({});
+}
+
+bool Session::applySetting(const ControlSetting& setting) {
+    return ApplyControlSetting(*window_, setting);
+}
+
+ProgramOptions Session::currentOptions() const {
+    return window_->CurrentOptions();
+}
+
+void Session::showOptions(const ProgramOptions& options) {
+    window_->ShowOptions(options);
+}
+
+Configuration Session::configuration() const {
+    return ConfigurationFromWindow(*window_, folder_);
+}
+
+void Session::endProgram() {
     End();
-    return true;
-}
-
-void Session::FinishMail() {
-    MailService& mail = platform_.mail;
-    if (mail.pending() > 0) {
-        window_->splash().ShowStatus(texts_.text(u"QuitMailWaitText"));
-        window_->splash().PaintNow();
-        // The window keeps being drawn and the mail program's end is seen meanwhile; the operator's
-        // clicks wait.
-        QElapsedTimer waited;
-        waited.start();
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (mail.pending() == 0 || waited.elapsed() >= mailWaitMs_)
-                loop.quit();
-        });
-        poll.start(20);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    for (const MailMessage& message : mail.abandon())
-        LogEmailFailure(folder_, message.to, QStringLiteral("Halvex ended before the report was delivered"),
-                        platform_.clock);
 }
 
 void Session::End() {
@@ -305,23 +207,19 @@ void Session::End() {
 }
 
 void Session::RescanPorts() {
-    auto* button = window_->findChild<QPushButton*>(QStringLiteral("Command14"));
-    if (button)
-        button->setEnabled(false);
+    QPushButton* button = window_->advancedMenu()->rescanButton();
+    button->setEnabled(false);
     window_->splash().ShowStatus(texts_.text(u"MSG10"));
     discovery_->ScanForGenerators(window_->advancedMenu()->generatorCountField()->text());
     window_->splash().hide();
-    if (button)
-        button->setEnabled(true);
+    button->setEnabled(true);
 }
 
 void Session::IdentifyPorts() {
-    auto* button = window_->findChild<QPushButton*>(QStringLiteral("Command13"));
-    if (button)
-        button->setEnabled(false);
+    QPushButton* button = window_->advancedMenu()->identifyButton();
+    button->setEnabled(false);
     discovery_->IdentifyPorts();
-    if (button)
-        button->setEnabled(true);
+    button->setEnabled(true);
 }
 
 ManualEntry& Session::CustomEntry() {
@@ -354,8 +252,7 @@ void Session::addDeviceProblem(const QString& line, const QString& why) {
 }
 
 void Session::setGeneratorCount(const QString& text) {
-    if (auto* label = window_->findChild<QLabel*>(QStringLiteral("Label44")))
-        label->setText(text);
+    window_->advancedMenu()->setGeneratorCountText(text);
 }
 
 void Session::setChannelVisible(int channel, bool visible) {

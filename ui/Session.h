@@ -5,6 +5,8 @@
 #include "engine/SchedulerTimer.h"
 #include "generator/GeneratorCommand.h"
 #include "i18n/LanguageTable.h"
+#include "operations/Lifecycle.h"
+#include "operations/LifecycleView.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
 
@@ -13,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace halvex {
 
@@ -26,10 +27,11 @@ class ManualEntry;
 class ProgramLauncher;
 
 // The whole program for one run: the channel engine and its timer, the generator bank, the main window
-// and its helpers. Start() runs the start-up in its order; Quit() the shutdown. The platform's pieces
-// (messages, mail, clock, serial ports, the single-copy guard, the program launcher and the event pump)
-// are handed in, so tests can run a whole session with their own.
-class Session : public QObject, public DiscoveryView {
+// and its helpers, wired together. Start-up and Quit run in Lifecycle; the session shows their steps in
+// the real widgets. The platform's pieces (messages, mail, clock, serial ports, the single-copy guard,
+// the program launcher and the event pump) are handed in, so tests can run a whole session with their
+// own.
+class Session : public QObject, public DiscoveryView, public LifecycleView {
     Q_OBJECT
 public:
     struct Platform {
@@ -44,7 +46,7 @@ public:
 
     // The driver installer that start-up offers when no generator is found, relative to the working
     // directory.
-    static QString DriverInstallerPath();
+    static QString DriverInstallerPath() { return Lifecycle::DriverInstallerPath(); }
 
     Session(QString workingDirectory, Platform platform);
     ~Session() override;
@@ -60,8 +62,8 @@ public:
 
     // How long Quit waits for the reports still being sent; those it cannot wait for are logged in
     // Email.log as not sent.
-    static constexpr int DefaultMailWaitMs = 10000;
-    void setMailWaitMs(int ms) { mailWaitMs_ = ms; }
+    static constexpr int DefaultMailWaitMs = Lifecycle::DefaultMailWaitMs;
+    void setMailWaitMs(int ms) { lifecycle_->setMailWaitMs(ms); }
 
     MainWindow& window() { return *window_; }
     ChannelEngine& engine() { return engine_; }
@@ -81,21 +83,37 @@ public:
     void setGeneratorCount(const QString& text) override;
     void setChannelVisible(int channel, bool visible) override;
 
+    // LifecycleView.
+    void showSplash(const QString& status) override;
+    void paintSplash() override;
+    void hideSplash() override;
+    void setWindowCaption(const QString& caption) override;
+    void setChannelCaption(int channel, const QString& caption) override;
+    void setChannelToolTip(int channel, const QString& toolTip) override;
+    void showApplyPatterns(const QStringList& names, int selected) override;
+    void reloadDatabase() override;
+    QString refreshRateText() const override;
+    void showRefreshRate(const RefreshRate& rate) override;
+    QString generatorCountText() const override;
+    void clearSelection() override;
+    bool applySetting(const ControlSetting& setting) override;
+    ProgramOptions currentOptions() const override;
+    void showOptions(const ProgramOptions& options) override;
+    Configuration configuration() const override;
+    int selectedLanguageOption() const override;
+    void applyLanguage(const LanguageLoad& load) override;
+    void endProgram() override;
+
 signals:
     // The program has ended (after Quit, or when start-up decided it must not run).
     void ended();
 
 private:
-    void ReadConfiguration();
-    void WriteConfiguration();
-    void LoadChannelData();
     void RescanPorts();
     void IdentifyPorts();
     void OpenCustomEntry();
     ManualEntry& CustomEntry();
-    int SelectedLanguageOption() const;
     void LetEventsRun();
-    void FinishMail();
     void End();
 
     QString folder_;
@@ -109,9 +127,8 @@ private:
     std::unique_ptr<ChannelController> controller_;
     std::unique_ptr<GeneratorDiscovery> discovery_;
     std::unique_ptr<ManualEntry> manualEntry_;
-    std::optional<int> heldApplyPattern_;
+    std::unique_ptr<Lifecycle> lifecycle_;
     bool ended_ = false;
-    int mailWaitMs_ = DefaultMailWaitMs;
 };
 
 } // namespace halvex

@@ -5,6 +5,7 @@
 
 #include "BankLines.h"
 #include "GeneratorBankSim.h"
+#include "PlatformFakes.h"
 #include "generator/FakeSerialPort.h"
 #include "generator/PortMap.h"
 #include "generator/QtSerialPort.h"
@@ -44,23 +45,6 @@ public:
 private:
     SplashWindow& splash_;
     std::function<bool()> workBegun_;
-};
-
-class FakeGuard : public InstanceGuard {
-public:
-    bool acquire() override { return free; }
-    bool free = true;
-};
-
-class FakeLauncher : public ProgramLauncher {
-public:
-    bool startDetached(const QString& program, QString* why) override {
-        started.append(program);
-        if (why)
-            *why = QStringLiteral("not here.");
-        return false;
-    }
-    QStringList started;
 };
 
 // A working folder with the shipped languages, a small catalogue and a simulated bank of generators.

@@ -1,0 +1,222 @@
+#include "operations/Lifecycle.h"
+
+#include "database/ApplyTable.h"
+#include "engine/ChannelEngine.h"
+#include "engine/GeneratorDiscovery.h"
+#include "engine/SchedulerTimer.h"
+#include "i18n/LanguageList.h"
+#include "i18n/LanguageTable.h"
+#include "operations/LifecycleView.h"
+#include "persistence/ChannelFiles.h"
+#include "reporting/EmailReport.h"
+#include "reporting/MailService.h"
+#include "support/Dialogs.h"
+#include "support/InstanceGuard.h"
+#include "support/ProgramInfo.h"
+#include "support/ProgramLauncher.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcLifecycle, "halvex.operations.lifecycle", QtInfoMsg)
+
+namespace halvex {
+
+namespace {
+
+// The language option buttons: Option4 (English, the first row) to Option18 (hidden).
+std::optional<int> LanguageOptionOf(const QString& control) {
+    if (!control.startsWith(QStringLiteral("Option")))
+        return std::nullopt;
+    bool ok = false;
+    const int n = control.mid(6).toInt(&ok);
+    if (!ok || n < EnglishOption || n > UnsupportedLanguageOption)
+        return std::nullopt;
+    return n;
+}
+
+// A channel's frequency ceiling until a generator model says otherwise.
+constexpr double DefaultMaxFrequency = 8000000.0;
+
+} // namespace
+
+QString Lifecycle::DriverInstallerPath() {
+    return QStringLiteral(
+        "PL2303_Prolific_DriverInstaller_v1_8_0/PL2303_Prolific_DriverInstaller_v1.8.0.exe");
+}
+
+Lifecycle::Lifecycle(QString workingDirectory, Parts parts, Platform platform)
+    : folder_(std::move(workingDirectory)), parts_(parts), platform_(std::move(platform)) {}
+
+void Lifecycle::LetEventsRun() {
+    if (platform_.letEventsRun)
+        platform_.letEventsRun();
+}
+
+void Lifecycle::LoadLanguage(int option) {
+    parts_.view.applyLanguage(halvex::LoadLanguage(folder_, option, parts_.texts, platform_.dialogs));
+}
+
+void Lifecycle::ReadConfiguration() {
+    const auto settings = halvex::ReadConfiguration(folder_);
+    if (!settings)
+        return;
+    LifecycleView& view = parts_.view;
+    view.clearSelection();
+    for (const ControlSetting& s : *settings) {
+        if (s.control == u"Combo2") {
+            // The Apply list is built later in start-up; the choice waits for it.
+            heldApplyPattern_ = s.number;
+            continue;
+        }
+        if (!view.applySetting(s))
+            continue;
+        if (s.action == ControlSetting::Action::Select)
+            if (const auto option = LanguageOptionOf(s.control))
+                LoadLanguage(*option);
+    }
+    ProgramOptions options = view.currentOptions();
+    ApplyOptionDefaults(options, [&] {
+        view.showOptions(options);
+        LetEventsRun();
+    });
+}
+
+bool Lifecycle::Start() {
+    ChannelEngine& engine = parts_.engine;
+    LifecycleView& view = parts_.view;
+    const LanguageTable& texts = parts_.texts;
+
+    ReadConfiguration();
+    LoadLanguage(view.selectedLanguageOption());
+    if (!platform_.instanceGuard.acquire()) {
+        platform_.dialogs.tell(texts.text(u"MSGBOX1TEXT"), texts.text(u"MSGBOX1TITLE"));
+        view.endProgram();
+        return false;
+    }
+    view.showSplash(texts.text(u"MSG1"));
+    for (ChannelState& c : engine.channels) {
+        c.clientNames.clear();
+        c.clientEmails.clear();
+    }
+    LetEventsRun();
+    view.setWindowCaption(MainWindowCaption());
+    engine.values.openChannel = -1;
+    const QString defaultToolTip = texts.text(u"DefaultControlToolTipText");
+    for (int i = 0; i < ChannelCount; ++i) {
+        engine.channels[std::size_t(i)].GeneratorPresent = false;
+        view.setChannelCaption(i, ChannelCaption(i, 0));
+        view.setChannelToolTip(i, defaultToolTip);
+    }
+
+    const QStringList names = BuildApplyTable(parts_.applyTable);
+    const bool heldInList = heldApplyPattern_ && *heldApplyPattern_ >= 0 && *heldApplyPattern_ < names.size();
+    view.showApplyPatterns(names, heldInList ? *heldApplyPattern_ : 0);
+    view.reloadDatabase();
+    LetEventsRun();
+
+    view.showRefreshRate(StartupRefreshRate(view.refreshRateText()));
+
+    parts_.discovery.ScanForGenerators(view.generatorCountText());
+    if (parts_.discovery.GeneratorsFound() == 0 &&
+        platform_.dialogs.ask(texts.text(u"MSGBOX2TEXT"), texts.text(u"MSGBOX2TITLE"))) {
+        RunDriverInstaller();
+        view.endProgram();
+        return false;
+    }
+    parts_.timer.setEnabled(true);
+    for (ChannelState& c : engine.channels) {
+        c.applyPattern = 0;
+        c.applyPosition = 0;
+        c.maxFrequency = DefaultMaxFrequency;
+        c.multiplier = 1.0;
+    }
+    LoadChannelData();
+    view.hideSplash();
+    return true;
+}
+
+void Lifecycle::RunDriverInstaller() {
+    parts_.view.showSplash(parts_.texts.text(u"MSG5"));
+    parts_.view.paintSplash();
+    QString why;
+    if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why)) {
+        qCWarning(lcLifecycle) << "the driver installer was not started:" << why;
+        platform_.dialogs.tell(
+            parts_.texts.text(u"DriverNotStartedText") + u'\n' +
+                QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath())),
+            parts_.texts.text(u"MSGBOX2TITLE"));
+    }
+}
+
+void Lifecycle::LoadChannelData() {
+    const auto data = halvex::LoadChannelData(folder_);
+    if (!data)
+        return;
+    for (int i = 0; i < ChannelCount; ++i) {
+        ChannelState& c = parts_.engine.channels[std::size_t(i)];
+        c.clientNames = data->names[i];
+        c.clientEmails = data->emails[i];
+        if (!c.clientNames.isEmpty())
+            parts_.view.setChannelToolTip(i, c.clientNames);
+    }
+}
+
+bool Lifecycle::Quit() {
+    const LanguageTable& texts = parts_.texts;
+    if (!platform_.dialogs.ask(texts.text(u"MSGBOX6TEXT"), texts.text(u"MSGBOX6TITLE")))
+        return false;
+    parts_.view.showSplash(texts.text(u"MSG9"));
+    parts_.view.paintSplash();
+    WriteConfiguration();
+    SaveChannelData();
+    // No tick may send a generator its frequency again once it is silent, while the reports go out.
+    parts_.timer.setEnabled(false);
+    parts_.discovery.SilenceAllGenerators();
+    FinishMail();
+    parts_.view.endProgram();
+    return true;
+}
+
+void Lifecycle::WriteConfiguration() {
+    if (halvex::WriteConfiguration(folder_, parts_.view.configuration()) != FileError::None)
+        qCWarning(lcLifecycle) << "the configuration file could not be written; the previous one stands";
+}
+
+void Lifecycle::SaveChannelData() {
+    QStringList names, emails;
+    for (const ChannelState& c : parts_.engine.channels) {
+        names.append(c.clientNames);
+        emails.append(c.clientEmails);
+    }
+    if (halvex::SaveChannelData(folder_, names, emails) != FileError::None)
+        qCWarning(lcLifecycle) << "the channel data file could not be written; the previous one stands";
+}
+
+void Lifecycle::FinishMail() {
+    MailService& mail = platform_.mail;
+    if (mail.pending() > 0) {
+        parts_.view.showSplash(parts_.texts.text(u"QuitMailWaitText"));
+        parts_.view.paintSplash();
+        // The window keeps being drawn and the mail program's end is seen meanwhile; the operator's
+        // clicks wait.
+        QElapsedTimer waited;
+        waited.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (mail.pending() == 0 || waited.elapsed() >= mailWaitMs_)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (const MailMessage& message : mail.abandon())
+        LogEmailFailure(folder_, message.to, QStringLiteral("Halvex ended before the report was delivered"),
+                        platform_.clock);
+}
+
+} // namespace halvex

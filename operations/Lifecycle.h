@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace halvex {
+
+class ApplyTable;
+class ChannelEngine;
+class Clock;
+class Dialogs;
+class GeneratorDiscovery;
+class InstanceGuard;
+class LanguageTable;
+class LifecycleView;
+class MailService;
+class ProgramLauncher;
+class SchedulerTimer;
+
+// The program's start-up and its Quit, each in its order of steps. The window is reached through a
+// LifecycleView, the platform through its seams, and the files, the generators and the mail through
+// the core.
+class Lifecycle {
+public:
+    struct Parts {
+        ChannelEngine& engine;
+        SchedulerTimer& timer;
+        GeneratorDiscovery& discovery;
+        ApplyTable& applyTable;
+        LanguageTable& texts;
+        LifecycleView& view;
+    };
+    struct Platform {
+        Dialogs& dialogs;
+        MailService& mail;
+        const Clock& clock;
+        InstanceGuard& instanceGuard;
+        ProgramLauncher& launcher;
+        std::function<void()> letEventsRun;
+    };
+
+    // The driver installer that start-up offers when no generator is found, relative to the working
+    // directory.
+    static QString DriverInstallerPath();
+
+    // How long Quit waits for the reports still being sent; those it cannot wait for are logged in
+    // Email.log as not sent.
+    static constexpr int DefaultMailWaitMs = 10000;
+
+    Lifecycle(QString workingDirectory, Parts parts, Platform platform);
+
+    // Runs start-up. Returns false when the program is to end at once (a copy already runs, or the
+    // operator chose the driver installer); nothing has been saved then.
+    [[nodiscard]] bool Start();
+
+    // The Quit button: after the operator's Yes, saves the configuration and the channel data, silences
+    // every generator, waits a while for the e-mail reports still being sent, and ends. A save that
+    // fails is logged and the next step follows. Returns whether it ended.
+    bool Quit();
+
+    // Loads the language of option button Option<option> and has the window apply it.
+    void LoadLanguage(int option);
+
+    void setMailWaitMs(int ms) { mailWaitMs_ = ms; }
+
+private:
+    void ReadConfiguration();
+    void RunDriverInstaller();
+    void LoadChannelData();
+    void WriteConfiguration();
+    void SaveChannelData();
+    void FinishMail();
+    void LetEventsRun();
+
+    QString folder_;
+    Parts parts_;
+    Platform platform_;
+    std::optional<int> heldApplyPattern_; // the configuration's Apply entry, selected once the list is built
+    int mailWaitMs_ = DefaultMailWaitMs;
+};
+
+} // namespace halvex

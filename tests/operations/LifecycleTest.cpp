@@ -1,0 +1,601 @@
+#include "CoreApplication.h"
+#include "PlatformFakes.h"
+#include "ScriptedDialogs.h"
+
+#include "database/ApplyTable.h"
+#include "engine/ChannelEngine.h"
+#include "engine/GeneratorDiscovery.h"
+#include "engine/SchedulerTimer.h"
+#include "generator/FakeSerialPort.h"
+#include "generator/GeneratorCommand.h"
+#include "i18n/LanguageTable.h"
+#include "operations/Lifecycle.h"
+#include "operations/LifecycleView.h"
+#include "persistence/ChannelFiles.h"
+#include "reporting/MailService.h"
+#include "support/Clock.h"
+#include "support/ProgramInfo.h"
+#include "support/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace halvex::test {
+namespace {
+
+// Everything start-up and Quit do that a test can see, noted in one list in the order it happened.
+using Note = std::function<void(const QString&)>;
+
+class RecordingView : public LifecycleView, public DiscoveryView {
+public:
+    explicit RecordingView(Note note) : note_(std::move(note)) {
+        captions.fill({}, ChannelCount);
+        toolTips.fill({}, ChannelCount);
+    }
+
+    void showSplash(const QString& status) override {
+        splash.append(status);
+        note_("showSplash:" + status);
+    }
+    void paintSplash() override { note_("paintSplash"); }
+    void hideSplash() override { note_("hideSplash"); }
+    void setWindowCaption(const QString& caption) override { note_("windowCaption:" + caption); }
+    void setChannelCaption(int channel, const QString& caption) override {
+        captions[channel] = caption;
+        note_(QStringLiteral("caption:%1:").arg(channel) + caption);
+    }
+    void setChannelToolTip(int channel, const QString& toolTip) override {
+        toolTips[channel] = toolTip;
+        note_(QStringLiteral("toolTip:%1:").arg(channel) + toolTip);
+    }
+    void showApplyPatterns(const QStringList& names, int selected) override {
+        applyNames = names;
+        applySelected = selected;
+        note_(QStringLiteral("applyPatterns:%1").arg(selected));
+    }
+    void reloadDatabase() override { note_("reloadDatabase"); }
+    QString refreshRateText() const override {
+        note_("refreshRateText");
+        return rateText;
+    }
+    void showRefreshRate(const RefreshRate& r) override {
+        rate = r;
+        note_("showRefreshRate:" + r.fieldText);
+    }
+    QString generatorCountText() const override {
+        note_("generatorCountText");
+        return countText;
+    }
+    void clearSelection() override { note_("clearSelection"); }
+    bool applySetting(const ControlSetting& s) override {
+        note_("applySetting:" + s.control);
+        if (s.control == u"Text8")
+            rateText = s.text;
+        if (s.action == ControlSetting::Action::Select && s.control.startsWith("Option"))
+            selectedOption = s.control.mid(6).toInt();
+        return true;
+    }
+    ProgramOptions currentOptions() const override {
+        note_("currentOptions");
+        return {};
+    }
+    void showOptions(const ProgramOptions&) override { note_("showOptions"); }
+    Configuration configuration() const override {
+        note_("configuration");
+        Configuration c;
+        c.versionNumber = VersionText();
+        c.text8 = rateText;
+        return c;
+    }
+    int selectedLanguageOption() const override {
+        note_("selectedLanguageOption");
+        return selectedOption;
+    }
+    void applyLanguage(const LanguageLoad& load) override {
+        loads.push_back(load);
+        note_("applyLanguage");
+    }
+    void endProgram() override {
+        ++ended;
+        note_("endProgram");
+    }
+
+    // DiscoveryView: the search is one step here; its own tests look inside it.
+    void setSearchProgress(const QString&) override { note_("discovery"); }
+    void addDeviceName(const QString&) override { note_("discovery"); }
+    void setGeneratorCount(const QString&) override { note_("discovery"); }
+    void setChannelVisible(int, bool) override { note_("discovery"); }
+
+    QString rateText = QStringLiteral("8");
+    QString countText = QStringLiteral("1");
+    int selectedOption = 4;
+    QStringList splash, captions, toolTips, applyNames;
+    int applySelected = -2;
+    std::optional<RefreshRate> rate;
+    std::vector<LanguageLoad> loads;
+    int ended = 0;
+
+private:
+    Note note_;
+};
+
+class NotingDialogs : public ScriptedDialogs {
+public:
+    explicit NotingDialogs(Note note) : note_(std::move(note)) {}
+    void tell(const QString& text, const QString& title) override {
+        note_("tell:" + title + u'|' + text);
+        ScriptedDialogs::tell(text, title);
+    }
+    bool ask(const QString& text, const QString& title) override {
+        note_("ask:" + title + u'|' + text);
+        return ScriptedDialogs::ask(text, title);
+    }
+
+private:
+    Note note_;
+};
+
+class NotingGuard : public FakeGuard {
+public:
+    explicit NotingGuard(Note note) : note_(std::move(note)) {}
+    bool acquire() override {
+        note_("acquire");
+        return FakeGuard::acquire();
+    }
+
+private:
+    Note note_;
+};
+
+// A mail service whose messages never get through until they are abandoned.
+class StuckMail : public MailService {
+public:
+    void send(const MailMessage& message) override { queued.push_back(message); }
+    int pending() const override { return int(queued.size()); }
+    std::vector<MailMessage> abandon() override { return std::exchange(queued, {}); }
+    std::vector<MailMessage> queued;
+};
+
+// Ports whose device names say a generator hangs on them for the numbers in `generators`.
+class NamedPort : public FakeSerialPort {
+public:
+    NamedPort(const std::set<int>& generators, Note note) : generators_(generators), note_(std::move(note)) {
+        onWrite = [this](const QByteArray& bytes) {
+            note_(QStringLiteral("write:%1:").arg(portNumber()) + QString::fromLatin1(bytes.trimmed()));
+        };
+    }
+    QString description() override {
+        return generators_.count(portNumber()) ? QStringLiteral("Prolific USB-to-Serial Comm Port (COM)")
+                                               : QString();
+    }
+
+private:
+    const std::set<int>& generators_;
+    Note note_;
+};
+
+constexpr double BeforeMaxFrequency = 1.0;
+constexpr double BeforeMultiplier = 3.0;
+
+// The core objects of one run, the recording fakes around them and the notes they take.
+class Rig {
+public:
+    Rig() {
+        EnsureCoreApplication();
+        // Leftovers that start-up must replace.
+        for (ChannelState& c : engine.channels) {
+            c.clientNames = QStringLiteral("before");
+            c.clientEmails = QStringLiteral("before@example.org");
+            c.GeneratorPresent = true;
+            c.maxFrequency = BeforeMaxFrequency;
+            c.multiplier = BeforeMultiplier;
+            c.applyPattern = 2;
+            c.applyPosition = 7;
+        }
+        engine.values.openChannel = 5;
+    }
+
+    void Make(const QString& folder) {
+        discovery = std::make_unique<GeneratorDiscovery>(
+            engine, [this] { return std::make_unique<NamedPort>(generatorPorts, note); }, texts, dialogs,
+            view);
+        lifecycle = std::make_unique<Lifecycle>(
+            folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view},
+            Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
+        lifecycle->setMailWaitMs(50);
+        WatchFiles();
+    }
+    void Make() { Make(dir.path()); }
+
+    void WriteConfig(const QStringList& records) {
+        QStringList lines;
+        for (const QString& r : records)
+            lines.append(u'"' + r + u'"');
+        ASSERT_EQ(WriteTextLines(dir.filePath("HalvexConfig.txt"), lines), FileError::None);
+    }
+    void WriteChannelData(std::map<int, QPair<QString, QString>> clients) {
+        QStringList names, emails;
+        for (int i = 0; i < ChannelCount; ++i) {
+            names.append(clients.count(i) ? clients[i].first : QString());
+            emails.append(clients.count(i) ? clients[i].second : QString());
+        }
+        ASSERT_EQ(SaveChannelData(dir.path(), names, emails), FileError::None);
+    }
+    QByteArray FileBytes(const QString& name) const {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool Exists(const QString& name) const { return QFile::exists(dir.filePath(name)); }
+
+    bool ChannelsReset() const {
+        for (const ChannelState& c : engine.channels)
+            if (c.multiplier != 1.0 || c.maxFrequency != 8000000.0 || c.applyPattern != 0 ||
+                c.applyPosition != 0)
+                return false;
+        return true;
+    }
+    bool NamesCleared() const {
+        for (const ChannelState& c : engine.channels)
+            if (!c.clientNames.isEmpty() || !c.clientEmails.isEmpty())
+                return false;
+        return true;
+    }
+
+    // Notes a call after the changes of state seen since the call before it.
+    void Noted(const QString& call) {
+        const auto changed = [&](const char* what, bool now, bool& seen) {
+            if (now && !seen)
+                log.append(QString::fromLatin1(what));
+            seen = now;
+        };
+        changed("[names cleared]", NamesCleared(), namesCleared_);
+        changed("[no open channel]", engine.values.openChannel == -1, noOpenChannel_);
+        changed("[timer on]", timer.isEnabled(), timerOn_);
+        changed("[timer off]", seenTimerOn_ && !timer.isEnabled(), timerOff_);
+        seenTimerOn_ = seenTimerOn_ || timer.isEnabled();
+        changed("[channels reset]", ChannelsReset(), channelsReset_);
+        changed("[configuration written]",
+                Exists("HalvexConfig.txt") && FileBytes("HalvexConfig.txt") != config_, configWritten_);
+        changed("[channel data written]",
+                Exists("ChannelData.txt") && FileBytes("ChannelData.txt") != channels_, channelsWritten_);
+        // The search notes many calls; one line stands for all of them.
+        if (!(call == u"discovery" && !log.isEmpty() && log.last() == u"discovery"))
+            log.append(call);
+    }
+    // Starts watching the files from what they hold now.
+    void WatchFiles() {
+        config_ = FileBytes("HalvexConfig.txt");
+        channels_ = FileBytes("ChannelData.txt");
+        configWritten_ = channelsWritten_ = false;
+    }
+
+    QTemporaryDir dir;
+    QStringList log;
+    // What every fake below calls: the state changes seen since the call before, then the call.
+    Note note = [this](const QString& call) { Noted(call); };
+    ApplyTable applyTable;
+    GeneratorBank bank;
+    ChannelEngine engine{bank, applyTable};
+    SchedulerTimer timer{engine};
+    LanguageTable texts;
+    RecordingView view{note};
+    NotingDialogs dialogs{note};
+    NotingGuard guard{note};
+    FakeLauncher launcher;
+    StuckMail mail;
+    FixedClock clock{{}, "22/12/2026", "13:45:07"};
+    std::set<int> generatorPorts;
+    std::unique_ptr<GeneratorDiscovery> discovery;
+    std::unique_ptr<Lifecycle> lifecycle;
+
+private:
+    bool namesCleared_ = false, noOpenChannel_ = false, timerOn_ = false, timerOff_ = false,
+         seenTimerOn_ = false, channelsReset_ = false, configWritten_ = false, channelsWritten_ = false;
+    QByteArray config_, channels_;
+};
+
+class LifecycleTest : public ::testing::Test, public Rig {};
+
+const QString NoGeneratorQuestion = QStringLiteral(
+    "ask:Confirm Quit|No Frequency Generators Detected. Do you want to check your driver installation?");
+const QString DefaultTip = QStringLiteral("Click here to control this channel.");
+
+QStringList ChannelButtonCalls() {
+    QStringList calls;
+    for (int i = 0; i < ChannelCount; ++i) {
+        calls.append(QStringLiteral("caption:%1:%2\n0%").arg(i).arg(i + 1));
+        calls.append(QStringLiteral("toolTip:%1:").arg(i) + DefaultTip);
+    }
+    return calls;
+}
+
+TEST_F(LifecycleTest, StartRunsItsStepsInOrder) {
+    WriteConfig({"Text8=12", "Combo2=3"});
+    WriteChannelData({{3, {"Ann", "ann@example.org"}}});
+    dialogs.answers = {false};
+    Make();
+    ASSERT_TRUE(lifecycle->Start());
+
+    QStringList expected = {// the configuration (the Apply entry is held back), with the option defaults
+                            "clearSelection", "applySetting:Text8", "currentOptions", "showOptions", "events",
+                            // the language, then the single-copy check
+                            "selectedLanguageOption", "applyLanguage", "acquire",
+                            // the splash, the emptied client data, the caption, no open channel
+                            "showSplash:Please wait for Halvex to load ...", "[names cleared]", "events",
+                            "windowCaption:Halvex v1.24a 19200 baud" + AboutText(), "[no open channel]"};
+    expected += ChannelButtonCalls();
+    expected += {// the Apply list, the database, the refresh rate, the search and the driver question
+                 "applyPatterns:3", "reloadDatabase", "events", "refreshRateText", "showRefreshRate:12",
+                 "generatorCountText", "discovery", NoGeneratorQuestion,
+                 // the timer, the channels' defaults, the stored client data, the splash hidden
+                 "[timer on]", "[channels reset]", "toolTip:3:Ann", "hideSplash"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(LifecycleTest, ASecondCopyIsRefusedInTheConfiguredLanguageAndNothingIsSaved) {
+    const QString languages = QStringLiteral(HALVEX_LANGUAGES_DIR);
+    QDir().mkpath(dir.filePath("Languages"));
+    for (const QString& name : QDir(languages).entryList(QDir::Files))
+        QFile::copy(QDir(languages).filePath(name), dir.filePath("Languages/" + name));
+    WriteConfig({"Option10=True"}); // Deutsch
+    guard.free = false;
+    Make();
+    EXPECT_FALSE(lifecycle->Start());
+
+    EXPECT_EQ(log, (QStringList{"clearSelection", "applySetting:Option10", "applyLanguage", "currentOptions",
+                                "showOptions", "events", "selectedLanguageOption", "applyLanguage", "acquire",
+                                QString::fromUtf8("tell:Halvex|Halvex l\u00e4uft bereits."), "endProgram"}));
+    EXPECT_FALSE(Exists("ChannelData.txt"));
+    EXPECT_FALSE(timer.isEnabled());
+}
+
+TEST_F(LifecycleTest, StartGivesEveryChannelButtonItsNumberAndTheDefaultTip) {
+    generatorPorts = {2};
+    Make();
+    ASSERT_TRUE(lifecycle->Start());
+    for (int i = 0; i < ChannelCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view.captions[i], QString::number(i + 1) + "\n0%");
+        EXPECT_EQ(view.toolTips[i], DefaultTip);
+        // Only the generator that the search found is present.
+        EXPECT_EQ(engine.channels[std::size_t(i)].GeneratorPresent, i == 1);
+        EXPECT_TRUE(engine.channels[std::size_t(i)].clientNames.isEmpty());
+        EXPECT_TRUE(engine.channels[std::size_t(i)].clientEmails.isEmpty());
+    }
+}
+
+TEST_F(LifecycleTest, TheHeldBackApplyPatternIsSelectedWhenTheListHoldsIt) {
+    const struct {
+        std::optional<int> held;
+        int selected;
+    } cases[] = {{std::nullopt, 0}, {5, 5}, {0, 0}, {27, 27}, {28, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held.value_or(-99));
+        Rig rig;
+        if (c.held)
+            rig.WriteConfig({QStringLiteral("Combo2=%1").arg(*c.held)});
+        rig.dialogs.answers = {false};
+        rig.Make();
+        ASSERT_TRUE(rig.lifecycle->Start());
+        EXPECT_EQ(rig.view.applyNames.size(), 28);
+        EXPECT_EQ(rig.view.applySelected, c.selected);
+    }
+}
+
+TEST_F(LifecycleTest, StartKeepsTheRefreshRateInsideItsGuard) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        int intervalMs;
+        const char* gate;
+    } cases[] = {
+        {"0", "0.125", 8000, ".0625 Hz Gate."},  {"", "0.125", 8000, ".0625 Hz Gate."},
+        {"-4", "0.125", 8000, ".0625 Hz Gate."}, {"250", "100", 10, "50 Hz Gate."},
+        {"100", "100", 10, "50 Hz Gate."},       {"8", "8", 125, "4 Hz Gate."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Rig rig;
+        rig.view.rateText = c.typed;
+        rig.dialogs.answers = {false};
+        rig.Make();
+        ASSERT_TRUE(rig.lifecycle->Start());
+        ASSERT_TRUE(rig.view.rate);
+        EXPECT_EQ(rig.view.rate->fieldText, c.shown);
+        EXPECT_EQ(rig.view.rate->intervalMs, c.intervalMs);
+        EXPECT_EQ(rig.view.rate->gateLabel, c.gate);
+    }
+}
+
+TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
+    const QString NotStarted = QStringLiteral("<the operator is told the installer did not start>");
+    const struct {
+        const char* what;
+        bool generator;
+        std::deque<bool> answers;
+        bool installerStarts;
+        bool runs;
+        QStringList tail; // the log from the search on
+    } cases[] = {
+        {"a generator is found: no question",
+         true,
+         {},
+         false,
+         true,
+         {"discovery", "write:2:bf000000000", "discovery", "[timer on]", "[channels reset]", "hideSplash"}},
+        {"No: the program runs on",
+         false,
+         {false},
+         false,
+         true,
+         {"discovery", NoGeneratorQuestion, "[timer on]", "[channels reset]", "hideSplash"}},
+        {"Yes: the installer starts and the program ends",
+         false,
+         {true},
+         true,
+         false,
+         {"discovery", NoGeneratorQuestion, "showSplash:Running driver install ...", "paintSplash",
+          "endProgram"}},
+        {"Yes, but the installer is not there",
+         false,
+         {true},
+         false,
+         false,
+         {"discovery", NoGeneratorQuestion, "showSplash:Running driver install ...", "paintSplash",
+          NotStarted, "endProgram"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        const QString installer = QDir(rig.dir.path()).filePath(Lifecycle::DriverInstallerPath());
+        rig.generatorPorts = c.generator ? std::set<int>{2} : std::set<int>{};
+        rig.dialogs.answers = c.answers;
+        rig.launcher.starts = c.installerStarts;
+        rig.WriteConfig({"Text8=8"});
+        rig.Make();
+        const QByteArray config = rig.FileBytes("HalvexConfig.txt");
+        EXPECT_EQ(rig.lifecycle->Start(), c.runs);
+
+        QStringList tail = c.tail;
+        tail.replaceInStrings(NotStarted, "tell:Confirm Quit|" +
+                                              LanguageTable::BuiltInText(u"DriverNotStartedText") + u'\n' +
+                                              QDir::toNativeSeparators(installer));
+        EXPECT_EQ(rig.log.mid(rig.log.indexOf("generatorCountText") + 1), tail);
+        EXPECT_EQ(rig.launcher.started, c.runs ? QStringList{} : QStringList{installer});
+        EXPECT_EQ(rig.timer.isEnabled(), c.runs);
+        EXPECT_EQ(rig.ChannelsReset(), c.runs);
+        EXPECT_EQ(rig.view.ended, c.runs ? 0 : 1);
+        EXPECT_TRUE(rig.dialogs.answers.empty());
+        // Nothing is saved on the way out.
+        EXPECT_FALSE(rig.Exists("ChannelData.txt"));
+        EXPECT_EQ(rig.FileBytes("HalvexConfig.txt"), config);
+    }
+}
+
+TEST_F(LifecycleTest, StartGivesEveryChannelItsMultiplierAndCeiling) {
+    generatorPorts = {1, 127};
+    view.countText = "2";
+    Make();
+    ASSERT_TRUE(lifecycle->Start());
+    EXPECT_TRUE(timer.isEnabled());
+    for (int i = 0; i < ChannelCount; ++i) {
+        SCOPED_TRACE(i);
+        const ChannelState& c = engine.channels[std::size_t(i)];
+        EXPECT_EQ(c.multiplier, 1.0);
+        EXPECT_EQ(c.maxFrequency, 8000000.0);
+        EXPECT_EQ(c.applyPattern, 0);
+        EXPECT_EQ(c.applyPosition, 0);
+    }
+}
+
+TEST_F(LifecycleTest, TheChannelDataNamesTheButtonsOfTheChannelsThatHaveClients) {
+    WriteChannelData({{0, {"Ann", "ann@example.org"}}, {5, {"", "nobody@example.org"}}, {126, {"Bo", ""}}});
+    dialogs.answers = {false};
+    Make();
+    ASSERT_TRUE(lifecycle->Start());
+    const std::map<int, QPair<QString, QString>> expected = {
+        {0, {"Ann", "ann@example.org"}}, {5, {"", "nobody@example.org"}}, {126, {"Bo", ""}}, {1, {"", ""}}};
+    for (const auto& [channel, client] : expected) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(engine.channels[std::size_t(channel)].clientNames, client.first);
+        EXPECT_EQ(engine.channels[std::size_t(channel)].clientEmails, client.second);
+        EXPECT_EQ(view.toolTips[channel], client.first.isEmpty() ? DefaultTip : client.first);
+    }
+}
+
+// A started program with generators on ports 2 and 4 and a client on channel 5.
+class QuitTest : public LifecycleTest {
+protected:
+    QuitTest() {
+        generatorPorts = {2, 4};
+        view.countText = "2";
+        Make();
+        EXPECT_TRUE(lifecycle->Start());
+        engine.channels[4].clientNames = "Cy";
+        engine.channels[4].clientEmails = "cy@example.org";
+        WatchFiles();
+        log.clear();
+    }
+};
+
+TEST_F(QuitTest, NoDoesNothing) {
+    dialogs.answers = {false};
+    EXPECT_FALSE(lifecycle->Quit());
+    EXPECT_EQ(log, QStringList{"ask:Confirm Quit|Are you sure you want to quit?"});
+    EXPECT_TRUE(timer.isEnabled());
+    EXPECT_FALSE(Exists("HalvexConfig.txt"));
+    EXPECT_FALSE(Exists("ChannelData.txt"));
+    EXPECT_EQ(view.ended, 0);
+}
+
+TEST_F(QuitTest, YesSavesSilencesAndEndsInThatOrder) {
+    dialogs.answers = {true};
+    EXPECT_TRUE(lifecycle->Quit());
+    EXPECT_EQ(log,
+              (QStringList{"ask:Confirm Quit|Are you sure you want to quit?",
+                           "showSplash:Please wait while Halvex unloads ...", "paintSplash", "configuration",
+                           "[timer off]", "[configuration written]", "[channel data written]",
+                           "write:2:bf000000000", "write:4:bf000000000", "endProgram"}));
+    EXPECT_TRUE(FileBytes("HalvexConfig.txt").contains("Text8=8"));
+    const QStringList channelData = ReadTextLines(dir.filePath("ChannelData.txt")).lines;
+    ASSERT_EQ(channelData.size(), 2 * ChannelCount);
+    EXPECT_EQ(channelData[8], "Cy");
+    EXPECT_EQ(channelData[9], "cy@example.org");
+    // Channels keep their states; only the generators are silent.
+    EXPECT_TRUE(engine.channels[1].GeneratorPresent);
+}
+
+TEST_F(QuitTest, WaitsForTheReportsStillBeingSentAndLogsTheRestAsNotSent) {
+    mail.send({"cy@example.org", "Report", "Body"});
+    dialogs.answers = {true};
+    EXPECT_TRUE(lifecycle->Quit());
+    EXPECT_EQ(log.mid(log.indexOf("write:4:bf000000000") + 1),
+              (QStringList{"showSplash:Please wait while Halvex sends the last e-mail reports ...",
+                           "paintSplash", "endProgram"}));
+    EXPECT_EQ(mail.pending(), 0);
+    const QStringList emailLog = ReadTextLines(dir.filePath("Email.log")).lines;
+    ASSERT_EQ(emailLog.size(), 1);
+    EXPECT_TRUE(emailLog[0].contains("cy@example.org"));
+    EXPECT_TRUE(emailLog[0].contains("Halvex ended before the report was delivered"));
+}
+
+// Warnings of the start-up and Quit code, caught while a test runs.
+QStringList caughtWarnings;
+void CatchWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && QByteArray(context.category) == "halvex.operations.lifecycle")
+        caughtWarnings.append(message);
+}
+
+TEST_F(QuitTest, EndsEvenWhenEveryWriteFailsAndSaysWhichSavesFailed) {
+    // A working folder that has gone away takes no file; ports that take nothing.
+    Make(dir.filePath("gone"));
+    for (int channel : {1, 3})
+        static_cast<FakeSerialPort*>(bank.port(channel))->failWrites = true;
+    mail.send({"cy@example.org", "Report", "Body"});
+    dialogs.answers = {true};
+    caughtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CatchWarning);
+    const bool ended = lifecycle->Quit();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(view.ended, 1);
+    EXPECT_FALSE(timer.isEnabled());
+    ASSERT_EQ(caughtWarnings.size(), 2);
+    EXPECT_TRUE(caughtWarnings[0].contains("configuration"));
+    EXPECT_TRUE(caughtWarnings[1].contains("channel data"));
+}
+
+} // namespace
+} // namespace halvex::test
