@@ -100,6 +100,7 @@ TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
         {"a running channel is not asked", "Ann", "Bob", Running, std::nullopt, true, ""},
         {"an empty field takes the stored names", "Ann", "", Stopped, std::nullopt, true, ""},
         {"the same names are not asked", "Ann", "Ann", Stopped, std::nullopt, true, ""},
+        {"names are stored as the files keep them", "", "Ann \"A\"", Stopped, true, true, "Ann \"A\""},
     };
     const QString defaultTip = texts.text(u"DefaultControlToolTipText");
     for (const Case& c : cases) {
@@ -135,6 +136,10 @@ TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
             continue;
         }
         EXPECT_EQ(f.window.tips[0], c.tipAfter.isEmpty() ? QString("Test pair Sweep ") : c.tipAfter);
+        // A stopped channel keeps the names it opened with; a running one keeps its own.
+        const QString kept = c.status == Stopped && !c.typed.isEmpty() ? ClientText(c.typed) : c.stored;
+        EXPECT_EQ(f.channel(0).clientNames, kept);
+        EXPECT_NE(kept, "Ann \"A\"");
         if (c.typed.isEmpty()) {
             EXPECT_EQ(f.window.names, c.stored);
             EXPECT_EQ(f.window.emails, "stored@example.org");
