@@ -71,9 +71,13 @@ TEST_F(ChannelControlOperations, AChannelDataFileThatCannotBeWrittenIsShownAndTh
                            texts.text(u"ChannelDataNotWrittenText") + "\n\n" +
                            QDir::toNativeSeparators(path("ChannelData.txt"));
     Open(0);
+    OperationsLogCapture log;
     EXPECT_FALSE(operations.SaveChannelData());
+    EXPECT_EQ(log.lines.size(), 1);
     operations.Start();
     EXPECT_EQ(window.notices, QStringList({notice}));
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines[1].contains("could not be saved")) << log.lines[1].toStdString();
     EXPECT_EQ(channel(0).status, Running);
     EXPECT_EQ(mail.sent.size(), 1u);
 

@@ -251,7 +251,9 @@ TEST_F(ChannelLoading, AnEmptySelectionOpensTheStoredProgramOrTellsThatNoneIsLoa
 TEST_F(ChannelLoading, AFileThatCannotBeWrittenIsToldAndTheEditorsProgramRuns) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("CH1.txt")); // a folder in the file's place
     channel(0).clientNames = "Ann";
+    OperationsLogCapture log;
     operations.LoadChannel(0);
+    EXPECT_EQ(log.lines, QStringList({"the option file of channel 1 could not be written"}));
     ASSERT_EQ(dialogs.told.size(), 1);
     EXPECT_TRUE(dialogs.told.first().startsWith(texts.text(u"ChannelFileNotWrittenTitle") + "|" +
                                                 texts.text(u"ChannelFileNotWrittenText") + "\n\n"));

@@ -165,6 +165,28 @@ public:
     }
 };
 
+// Keeps the lines logged under halvex.operations while it lives.
+class OperationsLogCapture {
+public:
+    OperationsLogCapture() : before_(qInstallMessageHandler(Keep)) { current() = &lines; }
+    ~OperationsLogCapture() {
+        qInstallMessageHandler(before_);
+        current() = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static QStringList*& current() {
+        static QStringList* lines = nullptr;
+        return lines;
+    }
+    static void Keep(QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (current() && context.category && QByteArray(context.category) == "halvex.operations")
+            current()->append(text);
+    }
+    QtMessageHandler before_;
+};
+
 // The channel operations on an engine with fake ports, a fake window, scripted dialogs and a fake mail
 // service, in a temporary working folder.
 class OperationsFixture : public EngineFixture {
