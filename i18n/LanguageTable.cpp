@@ -70,6 +70,8 @@ constexpr TableEntry kEntries[] = {
     {"FrequencyNotSentText", "Channel %1, step %2: too high, 0 Hz"},
     {"QuitMailWaitText", "Please wait while Halvex sends the last e-mail reports ..."},
     {"EmailRefusedText", "These addresses were refused because they hold a blank or a line break:"},
+    {"ChannelDataNotWrittenText",
+     "The names and e-mail addresses of the channels could not be saved in this file:"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

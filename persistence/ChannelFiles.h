@@ -14,7 +14,8 @@ namespace halvex {
 // ChannelData.txt: for channel 1 to 127, a line of names and a line of e-mail addresses (254 lines).
 // `names` and `emails` hold one text per channel index; missing entries are written as empty lines. Each
 // text is written as ClientText makes it, so a line break in a name cannot move the lines after it.
-FileError SaveChannelData(const QString& folder, const QStringList& names, const QStringList& emails);
+[[nodiscard]] FileError SaveChannelData(const QString& folder, const QStringList& names,
+                                        const QStringList& emails);
 
 struct ChannelData {
     QStringList names;  // 127 entries; channels past the end of a short file stay empty

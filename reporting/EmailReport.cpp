@@ -3,6 +3,10 @@
 #include "support/TextFile.h"
 
 #include <QDir>
+#include <QLoggingCategory>
+
+// The folder's category, defined beside the run log.
+Q_DECLARE_LOGGING_CATEGORY(lcReporting)
 
 namespace halvex {
 
@@ -10,6 +14,14 @@ namespace {
 
 QString EmailLogPath(const QString& folder) {
     return FindFileNoCase(folder, QStringLiteral("Email.log"));
+}
+
+// Email.log is a record for the operator, not a condition of sending: a failed append is logged and the
+// report goes on.
+void AppendEmailLog(const QString& folder, const QStringList& lines) {
+    QString error;
+    if (AppendTextLines(EmailLogPath(folder), lines, &error) != FileError::None)
+        qCWarning(lcReporting) << "Email.log could not be written:" << error;
 }
 
 } // namespace
@@ -58,7 +70,7 @@ QStringList SendEmailReport(const QString& folder, const EmailReport& report, Ma
     QString entry =
         clock.shortDate(at) + u' ' + clock.longTime(at) + u' ' + report.emailField + QStringLiteral("\r\n");
     entry += text;
-    AppendTextLines(EmailLogPath(folder), {entry.chopped(2), QString()});
+    AppendEmailLog(folder, {entry.chopped(2), QString()});
 
     QStringList refused;
     for (const QString& recipient : recipients) {
@@ -78,9 +90,8 @@ QStringList SendEmailReport(const QString& folder, const EmailReport& report, Ma
 
 void LogEmailFailure(const QString& folder, const QString& to, const QString& why, const Clock& clock) {
     const QDateTime at = clock.now();
-    AppendTextLines(EmailLogPath(folder),
-                    {clock.shortDate(at) + u' ' + clock.longTime(at) + QStringLiteral(" NOT SENT to ") + to +
-                     QStringLiteral(": ") + why});
+    AppendEmailLog(folder, {clock.shortDate(at) + u' ' + clock.longTime(at) +
+                            QStringLiteral(" NOT SENT to ") + to + QStringLiteral(": ") + why});
 }
 
 } // namespace halvex

@@ -1,70 +1,93 @@
 #pragma once
 
-#include "reporting/RunLog.h"
+#include "operations/ChannelOperations.h"
+#include "operations/ChannelWindow.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace halvex {
 
 class ChannelEngine;
-class Clock;
-class Dialogs;
 class LanguageTable;
-class MailService;
 class MainWindow;
 
-// The operator's road from the main window to a running generator: a click on a channel button loads
-// the selection and options onto the channel and opens its control box; the box's buttons start,
-// pause, hold, stop, erase and close it; "Send Email" mails the notes. Each operation runs its steps in
-// their order: channel files, e-mail report, run log, generator commands and the window's lock.
-class ChannelController : public QObject {
+// The main window's side of the channel operations: the channel buttons, the control box's buttons,
+// its step list and elapsed field, and "Send Email" hand their events to ChannelOperations, which
+// reaches the window back through the panels' typed accessors implemented here.
+class ChannelController : public QObject, private ChannelWindow, private OperatorFields {
     Q_OBJECT
 public:
-    struct Services {
-        Dialogs& dialogs;
-        MailService& mail;
-        const Clock& clock;
-        std::function<void()> letEventsRun;
-    };
+    using Services = ChannelOperations::Services;
 
     ChannelController(ChannelEngine& engine, MainWindow& window, const LanguageTable& texts,
                       Services services, QString workingFolder);
 
+    ChannelOperations& operations() { return operations_; }
+
     // The click on channel button `channel` (0 to 126).
-    void LoadChannel(int channel);
+    void LoadChannel(int channel) { operations_.LoadChannel(channel); }
+    void Start() { operations_.Start(); }
+    void Pause() { operations_.Pause(); }
+    void Hold() { operations_.Hold(); }
+    void Stop() { operations_.Stop(); }
+    void EraseChannel() { operations_.EraseChannel(); }
+    void CloseControlBox() { operations_.CloseControlBox(); }
+    void JumpToSelectedStep() { operations_.JumpToSelectedStep(); }
+    void ElapsedLeft() { operations_.ElapsedLeft(); }
+    void SendEmailClicked() { operations_.SendEmailClicked(); }
+    void SendEmailReport(const QStringList& body) { operations_.SendEmailReport(body); }
 
-    void Start();
-    void Pause();
-    void Hold();
-    void Stop();
-    void EraseChannel();
-    void CloseControlBox();
-    void JumpToSelectedStep();
-    void ElapsedLeft();
-    void SendEmailClicked();
-
-    // Hands EmailBody to the e-mail sender for the addresses of the e-mail field.
-    void SendEmailReport(const QStringList& body);
-
-    // Rewrites ChannelData.txt from every channel's names and e-mail addresses.
-    void SaveChannelData();
+    // Rewrites ChannelData.txt from every channel's names and e-mail addresses; a failure is logged.
+    // Returns whether the file was written.
+    bool SaveChannelData() { return operations_.SaveChannelData(); }
 
     // The default tooltip of a channel button (DefaultControlToolTipText).
-    QString DefaultToolTip() const;
+    QString DefaultToolTip() const { return operations_.DefaultToolTip(); }
 
 private:
-    void WriteRunLog(RunLogKind kind, int channel);
-    int OpenChannel() const;
+    // OperatorFields
+    ProgramOptions options() const override;
+    WaveformChoice waveform() const override;
+    QString clientNames() const override;
+    QString clientEmails() const override;
+    QString notes() const override;
+    const ProgramSelection& selection() const override;
+    ChannelOptions channelOptions() const override;
+    RunLogWindow runLogFields() const override;
+    bool controlBoxVisible() const override;
+    QStringList programNames() const override;
+    int selectedStepRow() const override;
+    QString elapsedText() const override;
+    QString channelToolTip(int channel) const override;
 
-    ChannelEngine& engine_;
+    // ChannelWindow
+    void showOptions(const ProgramOptions& options) override;
+    void setDutyText(const QString& text) override;
+    void setMultiplierText(const QString& text) override;
+    void setClientNames(const QString& text) override;
+    void setClientEmails(const QString& text) override;
+    void setNotes(const QString& text) override;
+    void setClientTitle(const QString& title) override;
+    void showClientSelection(const QStringList& programs) override;
+    void clearSelection() override;
+    void applySetting(const ControlSetting& setting) override;
+    void reassemble() override;
+    void setChannelToolTip(int channel, const QString& tip) override;
+    void focusChannelButton(int channel) override;
+    void setControlBoxTitle(const QString& title) override;
+    void setSteps(const QStringList& steps) override;
+    void setProgramNames(const QStringList& names) override;
+    void selectStepRow(int row) override;
+    void setElapsedText(const QString& text) override;
+    void showControlBox() override;
+    void hideControlBox() override;
+    void setMainControlsEnabled(bool enabled) override;
+    void showNotice(const QString& title, const QString& text) override;
+
     MainWindow& window_;
-    const LanguageTable& texts_;
-    Services services_;
-    QString folder_;
+    ChannelOperations operations_;
 };
 
 } // namespace halvex

@@ -47,7 +47,11 @@ ControlBox::ControlBox(QWidget* parent) : QGroupBox(parent) {
     elapsed_ = Control<QLineEdit>(this, "Text9");
     programs_ = Control<QListWidget>(this, "List9");
     SetBaseColour(programs_, colours::LightCyan);
-    SetButtonColour(Control<QPushButton>(this, "Command7"), colours::Red);
+    for (std::size_t i = 0; i < stateButtons_.size(); ++i)
+        stateButtons_[i] = Control<QPushButton>(this, StateButtons[i]);
+    erase_ = Control<QPushButton>(this, "Command25");
+    close_ = Control<QPushButton>(this, "Command7");
+    SetButtonColour(close_, colours::Red);
     // A scan of the client is not part of this version; the button only shows where it will be.
     Control<QPushButton>(this, "Command16")->setEnabled(false);
     hide();
@@ -72,7 +76,7 @@ void ControlBox::setElapsedText(const QString& text) {
 void ControlBox::paint(const StatusLook& look) {
     const int bold = int(look.boldButton);
     for (int i = 0; i < 4; ++i) {
-        auto* button = Control<QPushButton>(this, StateButtons[i]);
+        QPushButton* button = stateButtons_[std::size_t(i)];
         QFont f = button->font();
         f.setBold(i == bold);
         button->setFont(f);

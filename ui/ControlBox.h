@@ -5,8 +5,11 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <array>
+
 class QLineEdit;
 class QListView;
+class QPushButton;
 class QListWidget;
 class QStringListModel;
 
@@ -32,12 +35,19 @@ public:
     QStringListModel* stepModel() const { return stepModel_; }
     QLineEdit* elapsedField() const { return elapsed_; }
     QListWidget* programList() const { return programs_; }
+    // Start, Pause, Hold and Finish ("Stop").
+    QPushButton* stateButton(StateButton which) const { return stateButtons_[std::size_t(which)]; }
+    QPushButton* eraseButton() const { return erase_; }
+    QPushButton* closeButton() const { return close_; }
 
 private:
     QListView* steps_;
     QStringListModel* stepModel_;
     QLineEdit* elapsed_;
     QListWidget* programs_;
+    std::array<QPushButton*, 4> stateButtons_{};
+    QPushButton* erase_;
+    QPushButton* close_;
 };
 
 } // namespace halvex

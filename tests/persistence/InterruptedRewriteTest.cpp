@@ -38,9 +38,9 @@ TEST(InterruptedRewrite, LeavesThePreviousFileWhole) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) {
-                SaveChannelData(dir.path(), newNames, QStringList(127));
-                SaveChannelData(dir.path(), oldNames, QStringList(127));
+            for (;;) { // rewrites until the parent kills it; what each rewrite returns does not matter
+                (void)SaveChannelData(dir.path(), newNames, QStringList(127));
+                (void)SaveChannelData(dir.path(), oldNames, QStringList(127));
             }
         }
         usleep(useconds_t(2000 + attempt * 1500));

@@ -3,6 +3,7 @@
 #include "reporting/EmailReport.h"
 #include "support/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,6 +17,33 @@ const FixedClock kClock({}, "22/12/2026", "13:45:07");
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList* LoggedReportingLines = nullptr;
+
+void KeepReportingLog(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (LoggedReportingLines && context.category && QByteArray(context.category) == "halvex.reporting")
+        LoggedReportingLines->append(text);
+}
+
+// Email.log only records: when it cannot be written the report still goes, and the loss is logged.
+TEST(EmailReport, AnEmailLogThatCannotBeWrittenIsLoggedAndTheReportGoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Email.log"));
+    FakeMailService mail;
+    QStringList logged;
+    LoggedReportingLines = &logged;
+    const QtMessageHandler before = qInstallMessageHandler(KeepReportingLog);
+    const QStringList refused =
+        SendEmailReport(dir.path(), {{"Body"}, "ann@example.org, bad @example.org"}, mail, kClock);
+    qInstallMessageHandler(before);
+    LoggedReportingLines = nullptr;
+
+    EXPECT_EQ(refused, QStringList{"bad @example.org"});
+    EXPECT_EQ(mail.sent.size(), 1u);
+    ASSERT_EQ(logged.size(), 2); // the report and the refused address
+    for (const QString& line : logged)
+        EXPECT_TRUE(line.contains("Email.log could not be written")) << line.toStdString();
 }
 
 TEST(EmailReport, SplitsRecipientsAtCommasOnly) {

@@ -227,6 +227,28 @@ TEST_F(ChannelRoad, PauseHoldAndStopFollowTheirTransitions) {
     EXPECT_EQ(session->engine().channels[0].stepIndex, 1);
 }
 
+// The control box's step list, elapsed field and close button reach the open channel.
+TEST_F(ChannelRoad, TheBoxsListFieldAndCloseButtonReachTheChannel) {
+    DoubleClickLine(0); // two steps
+    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                      "Name has changed", true);
+    Type("Text7", "Ann");
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    EXPECT_EQ(window().clientPanel()->title(), " 1  ");
+    ControlBox* box = window().controlBox();
+    QListView* steps = box->stepList();
+    const QRect row = steps->visualRect(steps->model()->index(1, 0));
+    QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(steps->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(session->engine().channels[0].stepIndex, 1); // step 2 runs next
+
+    box->elapsedField()->setFocus();
+    box->elapsedField()->setText("30");
+    QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton);
+    EXPECT_EQ(session->engine().channels[0].elapsed, 30.0f);
+    EXPECT_FALSE(box->isVisible());
+}
+
 TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
     dialogs.expectTell("No programs loaded. Please double click on the list to select the programs to run.",
                        "Missing Data");

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "operations/ChannelWindow.h"
+#include "reporting/RunLog.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace halvex {
+
+class ChannelEngine;
+class Clock;
+class Dialogs;
+class LanguageTable;
+class MailService;
+
+// The operator's road from a channel button to a running generator: a click loads the selection and
+// options onto the channel and opens its control box; the box's buttons start, pause, hold, stop, erase
+// and close it; "Send Email" mails the notes. Each operation here is the one place that owns its order
+// of steps: channel files, e-mail report, run log, generator commands and the window's lock. The window
+// is reached only through what it shows (ChannelWindow), what the operator typed (OperatorFields) and
+// its messages (Dialogs).
+class ChannelOperations {
+public:
+    struct Services {
+        Dialogs& dialogs;
+        MailService& mail;
+        const Clock& clock;
+        std::function<void()> letEventsRun;
+    };
+
+    ChannelOperations(ChannelEngine& engine, ChannelWindow& window, const OperatorFields& fields,
+                      const LanguageTable& texts, Services services, QString workingFolder);
+
+    // The click on channel button `channel` (0 to 126).
+    void LoadChannel(int channel);
+
+    // The control box's buttons, all on the open channel; each does nothing while no box is open.
+    void Start();
+    void Pause();
+    void Hold();
+    void Stop();
+    void EraseChannel();
+    void CloseControlBox();
+    // A double-click on the step list: the selected row's step runs next, from its beginning.
+    void JumpToSelectedStep();
+    // The elapsed seconds field lost the focus.
+    void ElapsedLeft();
+    // "Send Email" of the client panel: the notes go to the e-mail addresses.
+    void SendEmailClicked();
+
+    // Hands a report body to the e-mail sender for the addresses of the e-mail field; refused addresses
+    // are shown in a notice.
+    void SendEmailReport(const QStringList& body);
+
+    // Rewrites ChannelData.txt from every channel's names and e-mail addresses. A failure is logged;
+    // false tells the caller that the names are not kept.
+    [[nodiscard]] bool SaveChannelData();
+
+    // The default tooltip of a channel button (DefaultControlToolTipText).
+    QString DefaultToolTip() const;
+
+private:
+    void WriteRunLog(RunLogKind kind, int channel);
+    // Saves the channel data and tells the operator when the names and addresses are not kept.
+    void SaveChannelDataOrTell();
+    int OpenChannel() const;
+
+    ChannelEngine& engine_;
+    ChannelWindow& window_;
+    const OperatorFields& fields_;
+    const LanguageTable& texts_;
+    Services services_;
+    QString folder_;
+};
+
+} // namespace halvex

@@ -1,0 +1,300 @@
+#include "OperationsFixture.h"
+
+#include "persistence/ChannelFiles.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace halvex::test {
+namespace {
+
+using ChannelLoading = OperationsFixture;
+
+TEST_F(ChannelLoading, AStoppedChannelTakesTheEditorsProgramThroughItsFileAndOpensItsBox) {
+    channel(2).clientNames = "Ann";
+    channel(2).stepIndex = 2;
+    channel(2).elapsed = 12.7f;
+    window.fieldOptions.applyPattern = 3;
+    window.notesText = "first visit";
+    operations.LoadChannel(2);
+
+    // The editor went into CH3.txt and came back from it, after the selection was emptied.
+    const auto stored = ReadChannelOptionFile(dir.path(), 2);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(window.journal.first(), "showOptions");
+    const int cleared = int(window.journal.indexOf("clearSelection"));
+    ASSERT_GE(cleared, 0);
+    EXPECT_GT(window.journal.indexOf("apply List5"), cleared);
+    EXPECT_EQ(window.fieldSelection.List5, QStringList({"727;60", "100-200;60"}));
+    EXPECT_EQ(window.notesText, "first visit");
+
+    EXPECT_EQ(window.elapsed, "12");
+    EXPECT_EQ(window.clientTitle, " 3  ");
+    EXPECT_EQ(display.looks[2], LookOfStatus(Stopped));
+    EXPECT_EQ(channel(2).clientNames, "Ann");
+    EXPECT_EQ(channel(2).clientEmails, "ann@example.org");
+    EXPECT_EQ(channel(2).stepCount, 2);
+    EXPECT_EQ(channel(2).applyPattern, 3);
+    EXPECT_EQ(engine.values.openChannel, 2);
+    EXPECT_EQ(window.boxTitle, "  Channel 3 (Ann)  ");
+    EXPECT_EQ(window.boxSteps, QStringList({"727", "100 - 200"}));
+    EXPECT_EQ(window.boxPrograms, QStringList({"Test pair", "Sweep"}));
+    EXPECT_EQ(window.tips[2], "Test pair Sweep ");
+    EXPECT_EQ(window.selectedRow, 1);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_TRUE(dialogs.told.isEmpty());
+
+    // One full entry in the run log, then the box opens over the locked window.
+    const QStringList log = fileLines("Halvex.log");
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), "Ann (ann@example.org) 04/05/2026 10:00:00 USB Channel 3");
+    EXPECT_TRUE(log.contains("first visit"));
+    EXPECT_TRUE(log.contains("Test pair"));
+    EXPECT_GT(window.journal.indexOf("reassemble"),
+              window.journal.lastIndexOf(QRegularExpression("^apply ")));
+    EXPECT_EQ(window.journal.mid(window.journal.size() - 2), QStringList({"showControlBox", "lock"}));
+    EXPECT_TRUE(window.boxVisible);
+    EXPECT_FALSE(window.controlsEnabled);
+}
+
+TEST_F(ChannelLoading, EmptyOptionFieldsGetTheirFallbacksBeforeEventsRun) {
+    window.fieldOptions.repeatEachFrequency = "";
+    window.fieldOptions.repeatEachSet = "0";
+    window.fieldOptions.repeatProgram = "";
+    window.fieldOptions.dutyCycle = "x";
+    window.fieldOptions.multiplier = "-2";
+    int eventsWhenShown = -1;
+    window.onShowOptions = [&] { eventsWhenShown = eventsRun; };
+    channel(0).clientNames = "Ann";
+    operations.LoadChannel(0);
+
+    EXPECT_EQ(eventsWhenShown, 0); // the window holds the fallbacks before a tick can run
+    EXPECT_EQ(eventsRun, 1);
+    EXPECT_EQ(window.fieldOptions.repeatEachFrequency, "1");
+    EXPECT_EQ(window.fieldOptions.repeatEachSet, "4");
+    EXPECT_EQ(window.fieldOptions.repeatProgram, "0");
+    EXPECT_EQ(window.fieldOptions.dutyCycle, "50");
+    EXPECT_EQ(window.fieldOptions.multiplier, "1");
+    // The file keeps the fallbacks too.
+    const auto stored = ReadChannelOptionFile(dir.path(), 0);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NE(std::find_if(stored->begin(), stored->end(),
+                           [](const ControlSetting& s) { return s.control == "Text3" && s.text == "4"; }),
+              stored->end());
+}
+
+TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
+    struct Case {
+        const char* what;
+        QString stored, typed;
+        int status;
+        std::optional<bool> answer; // nothing: no question
+        bool opens;
+        QString tipAfter; // "" for the program names
+    };
+    const Case cases[] = {
+        {"an empty stored name differs from a typed one", "", "Ann", Stopped, true, true, "Ann"},
+        {"No leaves everything as it was", "", "Ann", Stopped, false, false, ""},
+        {"the comparison is case-sensitive", "Ann", "ann", Stopped, true, true, "ann"},
+        {"a running channel is not asked", "Ann", "Bob", Running, std::nullopt, true, ""},
+        {"an empty field takes the stored names", "Ann", "", Stopped, std::nullopt, true, ""},
+        {"the same names are not asked", "Ann", "Ann", Stopped, std::nullopt, true, ""},
+        {"names are stored as the files keep them", "", "Ann \"A\"", Stopped, true, true, "Ann \"A\""},
+    };
+    const QString defaultTip = texts.text(u"DefaultControlToolTipText");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshOperations f;
+        f.channel(0).clientNames = c.stored;
+        f.channel(0).clientEmails = "stored@example.org";
+        f.channel(0).status = c.status;
+        f.window.names = c.typed;
+        if (c.typed.isEmpty())
+            f.window.emails.clear();
+        if (c.answer)
+            f.dialogs.answers.push_back(*c.answer);
+        if (c.status != Stopped) { // a running channel runs what its file holds
+            ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, f.window.channelOptions()),
+                      ChannelFileWrite::Written);
+        }
+        f.operations.LoadChannel(0);
+
+        EXPECT_EQ(f.dialogs.asked.size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(f.dialogs.asked.first(),
+                      texts.text(u"MSGBOX8TITLE") + "|" + texts.text(u"MSGBOX8TEXT"));
+        }
+        EXPECT_EQ(f.engine.values.openChannel, c.opens ? 0 : -1);
+        if (!c.opens) {
+            EXPECT_FALSE(f.exists("CH1.txt"));
+            EXPECT_EQ(f.channel(0).clientNames, c.stored);
+            EXPECT_EQ(f.window.tips[0], defaultTip);
+            EXPECT_TRUE(f.window.clientTitle.isEmpty());
+            EXPECT_TRUE(f.window.controlsEnabled);
+            EXPECT_FALSE(f.exists("Halvex.log"));
+            continue;
+        }
+        EXPECT_EQ(f.window.tips[0], c.tipAfter.isEmpty() ? QString("Test pair Sweep ") : c.tipAfter);
+        // A stopped channel keeps the names it opened with; a running one keeps its own.
+        const QString kept = c.status == Stopped && !c.typed.isEmpty() ? ClientText(c.typed) : c.stored;
+        EXPECT_EQ(f.channel(0).clientNames, kept);
+        EXPECT_NE(kept, "Ann \"A\"");
+        if (c.typed.isEmpty()) {
+            EXPECT_EQ(f.window.names, c.stored);
+            EXPECT_EQ(f.window.emails, "stored@example.org");
+        }
+    }
+}
+
+TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
+    struct Case {
+        WaveformChoice waveform;
+        QString duty, multiplier;
+        bool gate, skip;
+        int channelWaveform, channelDuty;
+        double channelMultiplier;
+        QString dutyAfter, multiplierAfter;
+    };
+    const Case cases[] = {
+        {WaveformChoice::Square, "100", "2.50", false, false, 2, 50, 2.5, "50", "2.5"},
+        {WaveformChoice::Sine, "33.9", "1", true, false, 0, 33, 1, "33", "1"},
+        {WaveformChoice::Triangle, ".5", "1e3", false, true, 1, 50, 1000, "50", "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duty.toStdString());
+        FreshOperations f;
+        f.channel(0).clientNames = "Ann";
+        f.window.fieldWaveform = c.waveform;
+        f.window.fieldOptions.dutyCycle = c.duty;
+        f.window.fieldOptions.multiplier = c.multiplier;
+        f.window.fieldOptions.gate4Hz = c.gate;
+        f.window.fieldOptions.skipDuplicates = c.skip;
+        f.operations.LoadChannel(0);
+        const ChannelState& s = f.channel(0);
+        EXPECT_EQ(s.waveform, c.channelWaveform);
+        EXPECT_EQ(s.dutyCycle, c.channelDuty);
+        EXPECT_DOUBLE_EQ(double(s.multiplier), c.channelMultiplier);
+        EXPECT_EQ(s.gate4Hz, c.gate);
+        EXPECT_EQ(s.skipDuplicates, c.skip);
+        EXPECT_EQ(f.window.fieldOptions.dutyCycle, c.dutyAfter);
+        EXPECT_EQ(f.window.fieldOptions.multiplier, c.multiplierAfter);
+    }
+}
+
+TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead) {
+    // CH2.txt holds the program the channel runs; the editor holds another one.
+    FakeChannelWindow stored;
+    stored.names = "Bob";
+    stored.fieldSelection.List2 = QStringList{"Stored"};
+    stored.fieldSelection.List5 = QStringList{"5;1", "6;1", "7;1"};
+    stored.fieldOptions.multiplier = "-3";
+    stored.fieldOptions.applyPattern = 2;
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 1, stored.channelOptions()), ChannelFileWrite::Written);
+    const QStringList file = fileLines("CH2.txt");
+
+    struct Case {
+        const char* what;
+        bool boxOpen;
+        int status;
+    };
+    for (const Case& c :
+         {Case{"another box is open", true, Stopped}, Case{"the channel runs", false, Running}}) {
+        SCOPED_TRACE(c.what);
+        channel(1).clientNames = "Bob";
+        channel(1).status = c.status;
+        window.names = "Bob";
+        window.boxVisible = c.boxOpen;
+        operations.LoadChannel(1);
+        EXPECT_EQ(fileLines("CH2.txt"), file);
+        EXPECT_EQ(window.fieldSelection.List2, QStringList({"Stored"}));
+        EXPECT_EQ(window.boxSteps, QStringList({"5", "6", "7"}));
+        EXPECT_EQ(channel(1).stepCount, 3);
+        EXPECT_EQ(channel(1).status, c.status);
+        EXPECT_EQ(channel(1).applyPattern, 2);
+        // A negative multiplier read from the file runs as 1.
+        EXPECT_DOUBLE_EQ(double(channel(1).multiplier), 1.0);
+        EXPECT_EQ(window.fieldOptions.multiplier, "-3");
+        EXPECT_EQ(channel(1).clientNames, "Bob");
+        window.fieldSelection.List2 = QStringList{"Editor"};
+        window.fieldSelection.List5 = QStringList{"9;1"};
+    }
+}
+
+TEST_F(ChannelLoading, AnEmptySelectionOpensTheStoredProgramOrTellsThatNoneIsLoaded) {
+    window.fieldSelection = {};
+    channel(0).clientNames = "Ann";
+    operations.LoadChannel(0);
+    EXPECT_EQ(dialogs.told, QStringList({texts.text(u"MSGBOX9TITLE") + "|" + texts.text(u"MSGBOX9TEXT")}));
+    EXPECT_FALSE(exists("CH1.txt"));
+    EXPECT_EQ(engine.values.openChannel, -1);
+    EXPECT_EQ(channel(0).stepCount, 0);
+    EXPECT_EQ(window.journal.mid(window.journal.size() - 2), QStringList({"hideControlBox", "unlock"}));
+    EXPECT_TRUE(window.controlsEnabled);
+    EXPECT_FALSE(exists("Halvex.log"));
+    EXPECT_EQ(window.tips[0], texts.text(u"DefaultControlToolTipText"));
+
+    // With a file, the empty editor leaves the file as it is and the stored program opens.
+    FakeChannelWindow stored;
+    stored.names = "Ann";
+    stored.fieldSelection.List2 = QStringList{"Stored"};
+    stored.fieldSelection.List5 = QStringList{"5;1"};
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, stored.channelOptions()), ChannelFileWrite::Written);
+    dialogs.told.clear();
+    operations.LoadChannel(0);
+    EXPECT_TRUE(dialogs.told.isEmpty());
+    EXPECT_EQ(engine.values.openChannel, 0);
+    EXPECT_EQ(window.boxSteps, QStringList({"5"}));
+    EXPECT_EQ(window.tips[0], "Stored ");
+}
+
+TEST_F(ChannelLoading, AFileThatCannotBeWrittenIsToldAndTheEditorsProgramRuns) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("CH1.txt")); // a folder in the file's place
+    channel(0).clientNames = "Ann";
+    OperationsLogCapture log;
+    operations.LoadChannel(0);
+    EXPECT_EQ(log.lines, QStringList({"the option file of channel 1 could not be written"}));
+    ASSERT_EQ(dialogs.told.size(), 1);
+    EXPECT_TRUE(dialogs.told.first().startsWith(texts.text(u"ChannelFileNotWrittenTitle") + "|" +
+                                                texts.text(u"ChannelFileNotWrittenText") + "\n\n"));
+    EXPECT_TRUE(dialogs.told.first().endsWith(QDir::toNativeSeparators(path("CH1.txt"))));
+    EXPECT_FALSE(window.journal.contains("clearSelection"));
+    EXPECT_EQ(channel(0).stepCount, 2);
+    EXPECT_EQ(engine.values.openChannel, 0);
+}
+
+TEST_F(ChannelLoading, TheBoxCaptionNamesTheClientUnlessTheNamesAreEmptyOrTheWordNames) {
+    const std::pair<QString, QString> cases[] = {
+        {"", "  Channel 127 "},
+        {"Names", "  Channel 127 "},
+        {"names", "  Channel 127 (names)  "},
+        {"Ann", "  Channel 127 (Ann)  "},
+    };
+    for (const auto& [names, caption] : cases) {
+        channel(126).clientNames = names;
+        window.names = names;
+        operations.LoadChannel(126);
+        EXPECT_EQ(window.boxTitle, caption) << names.toStdString();
+    }
+}
+
+TEST_F(ChannelLoading, TheSelectedRowIsTheStepBeforeTheCurrentOne) {
+    for (const auto& [stepIndex, row] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 1}}) {
+        channel(0).clientNames = "Ann";
+        channel(0).stepIndex = stepIndex;
+        operations.LoadChannel(0);
+        EXPECT_EQ(window.selectedRow, row) << stepIndex;
+        EXPECT_EQ(channel(0).stepIndex, stepIndex); // loading keeps the position
+    }
+}
+
+TEST_F(ChannelLoading, AChannelOutsideTheBankIsIgnored) {
+    for (int index : {-1, ChannelCount}) {
+        operations.LoadChannel(index);
+        EXPECT_TRUE(window.journal.isEmpty());
+        EXPECT_EQ(engine.values.openChannel, -1);
+    }
+}
+
+} // namespace
+} // namespace halvex::test
