@@ -76,7 +76,7 @@ TEST_F(Tick, AProgramEndsOrStartsAgainAtItsEnd) {
                     EXPECT_EQ(shown.looks.value(ch), LookOfStatus(Stopped)) << what;
                 } else if (c.statusAfter25 == Stopped) { // any other only on its button
                     EXPECT_FALSE(shown.looks.contains(ch)) << what;
-                    EXPECT_EQ(shown.colours.value(ch), (Rgb{255, 192, 192})) << what;
+                    EXPECT_EQ(shown.colours.value(ch), StoppedColour) << what;
                 } else {
                     EXPECT_TRUE(shown.looks.isEmpty() && shown.colours.isEmpty()) << what;
                 }
