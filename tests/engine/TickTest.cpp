@@ -212,6 +212,12 @@ TEST_F(Tick, HeldAndPausedChannels) {
     channel(0).status = Running;
     engine.Tick();
     EXPECT_EQ(Sent(port), (std::vector<double>{100}));
+    // Held on the frequency: the generator keeps it, nothing is sent, not even 0 Hz.
+    channel(0).status = Held;
+    for (int t = 0; t < 10; ++t)
+        engine.Tick();
+    EXPECT_TRUE(Sent(port).empty());
+    EXPECT_EQ(channel(0).outputFrequency, 100);
 
     for (const int idle : {Paused, Stopped}) {
         channel(0).status = Running;
