@@ -220,6 +220,15 @@ TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
     EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000020000\n"}));
     EXPECT_EQ(dialogs.told.size(), 1);
     EXPECT_EQ(channel(19).lastSentFrequency, 100) << "the tick must not send the held frequency again";
+
+    // The idle channels are judged again after the OK: one started meanwhile keeps its output.
+    for (auto& [port, fake] : space.opened)
+        fake->writes.clear();
+    channel(19).status = Stopped;
+    dialogs.onTell = [this] { channel(2).status = Running; };
+    d.IdentifyPorts();
+    EXPECT_EQ(space.opened[3]->writes, QList<QByteArray>{"bf000000003\n"});
+    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000000000\n"}));
 }
 
 TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
