@@ -5,14 +5,14 @@ namespace halvex {
 StatusLook LookOfStatus(std::int32_t status) {
     switch (status) {
     case Paused:
-        return {StateButton::Pause, true, {255, 255, 192}};
+        return {StateButton::Pause, true, PausedColour};
     case Running:
-        return {StateButton::Start, false, {192, 255, 192}};
+        return {StateButton::Start, false, RunningColour};
     case Held:
-        return {StateButton::Hold, true, {255, 224, 192}};
+        return {StateButton::Hold, true, HeldColour};
     case Stopped:
     default:
-        return {StateButton::Finish, true, {255, 192, 192}};
+        return {StateButton::Finish, true, StoppedColour};
     }
 }
 

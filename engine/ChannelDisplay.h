@@ -14,6 +14,13 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The status colours: a channel's button, and while its control box is open, the box and its
+// program-name list. The window's palette takes its light red and light green from here.
+constexpr Rgb StoppedColour{255, 192, 192}; // light red
+constexpr Rgb PausedColour{255, 255, 192};  // light yellow
+constexpr Rgb RunningColour{192, 255, 192}; // light green
+constexpr Rgb HeldColour{255, 224, 192};    // light orange
+
 // Which of the four state buttons of the control box is bold.
 enum class StateButton { Start, Pause, Hold, Finish };
 

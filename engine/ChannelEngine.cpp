@@ -142,7 +142,7 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
                     if (h == values.openChannel)
                         ShowChannelStatus(h);
                     else
-                        display_->setChannelColour(h, LookOfStatus(Stopped).colour);
+                        display_->setChannelColour(h, StoppedColour);
                 }
             }
             if (h == values.openChannel && c.stepIndex >= 1)

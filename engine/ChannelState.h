@@ -9,8 +9,12 @@
 
 namespace halvex {
 
+// The highest frequency an Apply pattern may lift a step to, in Hz.
+constexpr double MaxApplyFrequency = 8000000.0;
+
+// The channels, index 0 to HighestChannel; the operator sees index + 1.
 constexpr int ChannelCount = 127;
-constexpr int HighestChannel = 126;
+constexpr int HighestChannel = ChannelCount - 1;
 
 // Channel status codes. No other value is ever stored in ChannelState::status.
 enum ChannelStatus : std::int32_t {
@@ -34,7 +38,7 @@ struct ChannelState {
     double waveform = 0.0;  // 0 sine, 1 triangle, 2 square
     double dutyCycle = 0.0; // percent, 1..99
     double multiplier = 1.0;
-    double maxFrequency = 8000000.0; // highest frequency an Apply pattern may produce
+    double maxFrequency = MaxApplyFrequency;
     bool gate4Hz = false;
     bool gatePhaseOn = false;
     bool skipDuplicates = false;

@@ -27,7 +27,7 @@ GeneratorDiscovery::~GeneratorDiscovery() = default;
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
     for (int i = 0; i <= HighestChannel; ++i) {
-        const int percent = int(std::floor(double(i) / 126.0 * 100.0));
+        const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
         view_.setSearchProgress(texts_.text(u"MSG12") + u' ' + QString::number(percent) + u' ' +
                                 texts_.text(u"MSG13"));
         ChannelState& c = engine_.channels[std::size_t(i)];
@@ -123,7 +123,7 @@ void GeneratorDiscovery::SilenceAllGenerators() {
 }
 
 QString ClampGeneratorCount(const QString& text) {
-    return ClampField(text, 1, 127);
+    return ClampField(text, 1, ChannelCount);
 }
 
 } // namespace halvex

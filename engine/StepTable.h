@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/ProgramAssembly.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -9,7 +11,8 @@
 
 namespace halvex {
 
-constexpr int StepCapacity = 50000;
+// The steps a channel's table holds: the most the program assembly ever emits.
+constexpr int StepCapacity = MaxProgramSteps;
 
 struct ProgramStep {
     double startFrequency = 0.0; // 0 is a rest, -1 the end marker

@@ -7,11 +7,12 @@ class QWidget;
 
 namespace halvex {
 
-// The colours of the forms, as red, green, blue.
+// The colours of the forms, as red, green, blue. Light green and light red are the Running and
+// Stopped status colours.
 namespace colours {
-constexpr Rgb LightGreen{192, 255, 192};
+constexpr Rgb LightGreen = RunningColour;
 constexpr Rgb LightCyan{192, 255, 255};
-constexpr Rgb LightRed{255, 192, 192};
+constexpr Rgb LightRed = StoppedColour;
 constexpr Rgb Red{255, 128, 128};
 constexpr Rgb White{255, 255, 255};
 } // namespace colours

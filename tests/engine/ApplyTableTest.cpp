@@ -10,7 +10,7 @@ namespace {
 TEST(ApplyTable, HoldsTheTwentyEightPatternsInSlotOrder) {
     auto table = std::make_unique<ApplyTable>();
     const QStringList names = BuildApplyTable(*table);
-    ASSERT_EQ(names.size(), 28);
+    ASSERT_EQ(names.size(), ApplyTable::PatternCount);
     EXPECT_EQ(names.front(), "Frequencies Directly");
     EXPECT_EQ(names[4], ".02% 8 Stage Wobble");
     EXPECT_EQ(names.back(), "Natural Log 4 Step Wobble");
@@ -39,7 +39,7 @@ TEST(ApplyTable, HoldsTheTwentyEightPatternsInSlotOrder) {
             EXPECT_EQ(table->at(r.slot, int(k + 1)), r.factors[k]) << r.slot << " factor " << k + 1;
         EXPECT_EQ(table->at(r.slot, int(r.factors.size() + 1)), 0) << r.slot;
     }
-    for (int slot = 28; slot < ApplyTable::Slots; ++slot)
+    for (int slot = ApplyTable::PatternCount; slot < ApplyTable::Slots; ++slot)
         for (int e = 0; e < ApplyTable::Entries; ++e)
             ASSERT_EQ(table->at(slot, e), 0) << slot << ' ' << e;
     EXPECT_FALSE(table->count(51).has_value());

@@ -98,8 +98,52 @@ TEST_F(Discovery, StopsAtTheExpectedCountWithoutAsking) {
     EXPECT_EQ(space.opened[3]->lineSettings(), "19200,n,8,1");
     EXPECT_FALSE(space.opened[3]->handshaking());
     EXPECT_EQ(space.opened[3]->writes, QList<QByteArray>{"bf000000000\n"});
+    EXPECT_EQ(space.opened[3]->receiveThreshold(), 0);
+    EXPECT_EQ(space.opened[3]->sendThreshold(), 0);
+    EXPECT_FALSE(engine.values.WriteInProgress);
     EXPECT_EQ(view.progress.first(), "Scanning USB ports 0 % completed.");
     EXPECT_EQ(view.progress.last(), "Scanning USB ports 4 % completed.");
+    // Every probed port lets the window repaint first and has its channel painted afterwards.
+    EXPECT_EQ(pumped, 7);
+    for (int ch = 0; ch < 7; ++ch)
+        EXPECT_EQ(display.looks.value(ch), LookOfStatus(Stopped)) << ch;
+    EXPECT_FALSE(display.looks.contains(7));
+}
+
+TEST_F(Discovery, AScanDuringACommandWriteSendsNothing) {
+    engine.values.WriteInProgress = true;
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("1");
+    ASSERT_EQ(d.GeneratorsFound(), 1);
+    EXPECT_TRUE(space.opened[3]->writes.isEmpty());
+    EXPECT_TRUE(engine.values.WriteInProgress) << "the flag belongs to the write in progress";
+}
+
+TEST_F(Discovery, TheAdapterIsKnownByItsNameInExactCase) {
+    space.names.clear();
+    space.names[2] = "prolific usb-to-serial comm port";
+    space.names[4] = "Port 4: Prolific USB-to-Serial Comm Port";
+    space.names[6] = "Prolific USB-to-Serial";
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("5");
+    EXPECT_FALSE(channel(1).GeneratorPresent);
+    EXPECT_TRUE(channel(3).GeneratorPresent);
+    EXPECT_TRUE(channel(5).GeneratorPresent);
+    EXPECT_EQ(d.GeneratorsFound(), 2);
+}
+
+TEST_F(Discovery, ACountThatIsNoNumberSearchesEveryPortWithoutAsking) {
+    for (const char* count : {"x", "0"}) {
+        ChannelEngine fresh(bank, apply, &display);
+        GeneratorDiscovery d(
+            fresh, [this] { return std::make_unique<SpacePort>(space); }, texts, dialogs, view);
+        space.probed.clear();
+        d.ScanForGenerators(count);
+        EXPECT_EQ(d.GeneratorsFound(), 3) << count;
+        EXPECT_EQ(space.probed.size(), std::size_t(ChannelCount)) << count;
+        EXPECT_TRUE(dialogs.asked.isEmpty()) << count;
+        EXPECT_EQ(view.count, "Generators; Found : 3") << count;
+    }
 }
 
 TEST_F(Discovery, AsksOnceAfterTheFirstGeneratorWhenNoCountIsGiven) {
@@ -131,11 +175,17 @@ TEST_F(Discovery, ARescanWithTheCountReachedStopsAfterOnePort) {
     ASSERT_EQ(d.GeneratorsFound(), 3);
     space.probed.clear();
     view.devices.clear();
+    view.progress.clear();
     d.ScanForGenerators("3");
     EXPECT_EQ(space.probed, std::vector<int>{1});
+    EXPECT_EQ(view.progress.size(), 1);
+    // Ports that already hold a generator still move the progress on.
+    view.progress.clear();
     // Names that are not generators land in the device list again on every pass.
     d.ScanForGenerators("");
     EXPECT_EQ(view.devices.count("Some Modem"), 1);
+    EXPECT_EQ(view.progress.size(), ChannelCount);
+    EXPECT_EQ(view.progress[63], "Scanning USB ports 50 % completed.");
     EXPECT_EQ(view.progress.last(), "Scanning USB ports 100 % completed.");
 }
 
@@ -170,6 +220,15 @@ TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
     EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000020000\n"}));
     EXPECT_EQ(dialogs.told.size(), 1);
     EXPECT_EQ(channel(19).lastSentFrequency, 100) << "the tick must not send the held frequency again";
+
+    // The idle channels are judged again after the OK: one started meanwhile keeps its output.
+    for (auto& [port, fake] : space.opened)
+        fake->writes.clear();
+    channel(19).status = Stopped;
+    dialogs.onTell = [this] { channel(2).status = Running; };
+    d.IdentifyPorts();
+    EXPECT_EQ(space.opened[3]->writes, QList<QByteArray>{"bf000000003\n"});
+    EXPECT_EQ(space.opened[20]->writes, (QList<QByteArray>{"bf000000020\n", "bf000000000\n"}));
 }
 
 TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
@@ -184,8 +243,9 @@ TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
 }
 
 TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "1"}, {"0", "1"}, {"2", "2"}, {"500", "127"}, {"3.5x", "3.5"}};
+    const QString most = QString::number(ChannelCount);
+    const std::pair<const char*, QString> cases[] = {{"", "1"},     {"0", "1"},    {"2", "2"},
+                                                     {"500", most}, {"128", most}, {"3.5x", "3.5"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ClampGeneratorCount(in), out) << in;
 }

@@ -34,11 +34,22 @@ TEST(RefreshRate, TheOperatorsRateStaysBetweenOneAnd66) {
 }
 
 TEST(RefreshRate, StartUpHasItsOwnGuard) {
-    EXPECT_EQ(StartupRefreshRate(u"0").intervalMs, 8000);
-    EXPECT_EQ(StartupRefreshRate(u"0").fieldText, "0.125");
-    EXPECT_EQ(StartupRefreshRate(u"200").intervalMs, 10);
-    EXPECT_EQ(StartupRefreshRate(u"80").intervalMs,
-              12); // above 66 is kept at start-up; 12.5 ms rounds to even
+    // At start-up a rate not above 0 becomes 0.125 and one above 100 becomes 100; 66 is no limit there.
+    struct Case {
+        const char* stored;
+        const char* field;
+        int intervalMs;
+    };
+    const Case cases[] = {
+        {"0", "0.125", 8000}, {"-3", "0.125", 8000}, {"text", "0.125", 8000},
+        {"200", "100", 10},   {"99.5", "99.5", 10},  {"80", "80", 12}, // 12.5 ms rounds to even
+        {"8", "8", 125},
+    };
+    for (const Case& c : cases) {
+        const RefreshRate r = StartupRefreshRate(QString::fromLatin1(c.stored));
+        EXPECT_EQ(r.fieldText, c.field) << c.stored;
+        EXPECT_EQ(r.intervalMs, c.intervalMs) << c.stored;
+    }
     EXPECT_EQ(StartupRefreshRate(u"8").gateLabel, "4 Hz Gate.");
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace halvex::test {
 
@@ -14,7 +15,11 @@ namespace halvex::test {
 // fails the test.
 class ScriptedDialogs : public Dialogs {
 public:
-    void tell(const QString& text, const QString& title) override { told.append(title + u'|' + text); }
+    void tell(const QString& text, const QString& title) override {
+        told.append(title + u'|' + text);
+        if (onTell)
+            onTell(); // what happens while the message waits for its OK
+    }
     bool ask(const QString& text, const QString& title) override {
         asked.append(title + u'|' + text);
         if (answers.empty()) {
@@ -27,6 +32,7 @@ public:
     }
     std::deque<bool> answers;
     QStringList told, asked;
+    std::function<void()> onTell;
 };
 
 } // namespace halvex::test

@@ -49,7 +49,7 @@ TEST(StepTable, KeepsTheInvariantsOfALoadedProgram) {
     StepTable table;
     // Before any load every row reads 0 and row 0 is the rest position.
     EXPECT_EQ(table.row(1)->startFrequency, 0);
-    EXPECT_EQ(table.row(50000)->dwell, 0);
+    EXPECT_EQ(table.row(StepCapacity)->dwell, 0);
     EXPECT_FALSE(table.row(-1).has_value());
 
     EXPECT_FALSE(table.load({}));
@@ -58,7 +58,7 @@ TEST(StepTable, KeepsTheInvariantsOfALoadedProgram) {
     ASSERT_TRUE(table.load(Lines(3)));
     EXPECT_EQ(table.row(0)->startFrequency, 0);
     EXPECT_EQ(table.row(3)->startFrequency, 3);
-    for (int r : {4, 5, 50000}) {
+    for (int r : {4, 5, StepCapacity}) {
         EXPECT_EQ(table.row(r)->startFrequency, -1) << r;
         EXPECT_EQ(table.row(r)->endFrequency, -1) << r;
         EXPECT_EQ(table.row(r)->dwell, -1) << r;
@@ -73,17 +73,21 @@ TEST(StepTable, KeepsTheInvariantsOfALoadedProgram) {
 
 TEST(StepTable, HoldsAtMostFiftyThousandSteps) {
     StepTable table;
-    ASSERT_TRUE(table.load(Lines(50000)));
-    EXPECT_EQ(table.row(50000)->startFrequency, 50000);
-    EXPECT_EQ(table.row(50001)->startFrequency, -1); // past the capacity: the end marker
+    ASSERT_TRUE(table.load(Lines(StepCapacity)));
+    EXPECT_EQ(table.row(StepCapacity)->startFrequency, StepCapacity);
+    EXPECT_EQ(table.row(StepCapacity + 1)->startFrequency, -1); // past the capacity: the end marker
 
-    ASSERT_TRUE(table.load(Lines(50001)));
-    EXPECT_EQ(table.loadedRows(), 50000);
-    EXPECT_EQ(table.row(50000)->startFrequency, 50000);
-    EXPECT_LE(table.bytes(), std::size_t(50000) * 24);
+    ASSERT_TRUE(table.load(Lines(StepCapacity + 1)));
+    EXPECT_EQ(table.loadedRows(), StepCapacity);
+    EXPECT_EQ(table.row(StepCapacity)->startFrequency, StepCapacity);
+    EXPECT_LE(table.bytes(), std::size_t(StepCapacity) * 24);
 }
 
 TEST(ChannelState, StartsStoppedWithItsInitialValues) {
+    // The engine's sizes are the documented ones: 127 channels (index 0 to 126), 50,000 steps each.
+    EXPECT_EQ(ChannelCount, 127);
+    EXPECT_EQ(HighestChannel, 126);
+    EXPECT_EQ(StepCapacity, 50000);
     ChannelArray channels;
     for (const ChannelState& c : channels) {
         EXPECT_EQ(c.status, Stopped);

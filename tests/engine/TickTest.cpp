@@ -23,8 +23,10 @@ std::vector<double> RunTicks(EngineFixture& f, ChannelEngine& engine, FakeSerial
 }
 
 TEST_F(Tick, AProgramEndsOrStartsAgainAtItsEnd) {
+    // 528;2 then 0;1 at 8 ticks a second: 528 Hz on tick 1, 0 Hz on tick 17, the end on tick 25.
     struct Case {
         const char* repeat;
+        bool open;
         int statusAfter25;
         int stepAfter25;
         const char* captionAfter25;
@@ -33,11 +35,16 @@ TEST_F(Tick, AProgramEndsOrStartsAgainAtItsEnd) {
         std::vector<double> sent;
     };
     const Case cases[] = {
-        {"1", Stopped, 0, "3\n0%", {0, 1}, {1, 17}, {528, 0}},
-        {"", Stopped, 0, "3\n0%", {0, 1}, {1, 17}, {528, 0}},
-        {"0", Running, 1, "3\n50%", {0, 1, 0}, {1, 17, 25}, {528, 0, 528}},
+        {"1", true, Stopped, 0, "3\n0%", {0, 1}, {1, 17}, {528, 0}},
+        {"", true, Stopped, 0, "3\n0%", {0, 1}, {1, 17}, {528, 0}},
+        {"00", true, Stopped, 0, "3\n0%", {0, 1}, {1, 17}, {528, 0}}, // only the text "0" loops
+        {" 0", true, Stopped, 0, "3\n0%", {0, 1}, {1, 17}, {528, 0}},
+        {"1", false, Stopped, 0, "3\n0%", {}, {1, 17}, {528, 0}},
+        {"0", true, Running, 1, "3\n50%", {0, 1, 0}, {1, 17, 25}, {528, 0, 528}},
+        {"0", false, Running, 1, "3\n50%", {}, {1, 17, 25}, {528, 0, 528}},
     };
     for (const Case& c : cases) {
+        const std::string what = std::string("repeat '") + c.repeat + (c.open ? "', open" : "', not open");
         RecordingDisplay shown;
         ChannelEngine e(bank, apply, &shown);
         const int ch = 2;
@@ -50,7 +57,7 @@ TEST_F(Tick, AProgramEndsOrStartsAgainAtItsEnd) {
         s.stepCount = 2;
         s.repeatProgram = QString::fromLatin1(c.repeat);
         s.status = Running;
-        e.values.openChannel = ch;
+        e.values.openChannel = c.open ? ch : -1;
 
         std::vector<int> commandTicks;
         std::vector<double> sent;
@@ -61,30 +68,104 @@ TEST_F(Tick, AProgramEndsOrStartsAgainAtItsEnd) {
                 commandTicks.push_back(t);
             }
             if (t == 25) {
-                EXPECT_EQ(s.status, c.statusAfter25) << c.repeat;
-                EXPECT_EQ(s.stepIndex, c.stepAfter25) << c.repeat;
-                EXPECT_EQ(shown.captions[ch], c.captionAfter25) << c.repeat;
-                EXPECT_EQ(shown.selectedRows, c.selectedRows) << c.repeat;
-                if (c.statusAfter25 == Stopped) { // the open channel is painted whole when it stops
-                    EXPECT_EQ(shown.looks[ch], LookOfStatus(Stopped)) << c.repeat;
+                EXPECT_EQ(s.status, c.statusAfter25) << what;
+                EXPECT_EQ(s.stepIndex, c.stepAfter25) << what;
+                EXPECT_EQ(shown.captions[ch], c.captionAfter25) << what;
+                EXPECT_EQ(shown.selectedRows, c.selectedRows) << what;
+                if (c.statusAfter25 == Stopped && c.open) { // the open channel is painted whole
+                    EXPECT_EQ(shown.looks.value(ch), LookOfStatus(Stopped)) << what;
+                } else if (c.statusAfter25 == Stopped) { // any other only on its button
+                    EXPECT_FALSE(shown.looks.contains(ch)) << what;
+                    EXPECT_EQ(shown.colours.value(ch), StoppedColour) << what;
+                } else {
+                    EXPECT_TRUE(shown.looks.isEmpty() && shown.colours.isEmpty()) << what;
                 }
             }
         }
-        EXPECT_EQ(commandTicks, c.commandTicks) << c.repeat;
-        EXPECT_EQ(sent, c.sent) << c.repeat;
+        EXPECT_EQ(commandTicks, c.commandTicks) << what;
+        EXPECT_EQ(sent, c.sent) << what;
+    }
+}
+
+TEST_F(Tick, ADwellIsHeldInWholeSecondsHalvesToEven) {
+    // At 8 ticks a second a step of d whole seconds entered on tick 1 is left on tick 8d + 1; a step of
+    // dwell 0 lasts one tick.
+    struct Case {
+        const char* dwell;
+        int heldDwell;
+        int nextStepTick;
+    };
+    const Case cases[] = {
+        {"2", 2, 17}, {"2.5", 2, 17}, {"3.5", 4, 33}, {"1.5", 2, 17},
+        {"0", 0, 2},  {"0.4", 0, 2},  {"0.6", 1, 9},  {"2.51", 3, 25},
+    };
+    for (const Case& c : cases) {
+        ChannelEngine e(bank, apply, &display);
+        auto owned = std::make_unique<FakeSerialPort>();
+        FakeSerialPort& port = *owned;
+        bank.setPort(0, std::move(owned));
+        e.channels[0].GeneratorPresent = true;
+        e.channels[0].steps.load({QStringLiteral("100;") + QString::fromLatin1(c.dwell), "200;5"});
+        e.channels[0].stepCount = 2;
+        e.channels[0].repeatProgram = QStringLiteral("1");
+        e.channels[0].status = Running;
+        e.Tick();
+        EXPECT_EQ(e.channels[0].heldDwell, c.heldDwell) << c.dwell;
+        ASSERT_EQ(Sent(port), std::vector<double>{100}) << c.dwell;
+        std::vector<int> ticks;
+        const std::vector<double> sent = RunTicks(*this, e, port, 40, &ticks);
+        ASSERT_EQ(sent, (std::vector<double>{200})) << c.dwell;
+        EXPECT_EQ(ticks[0] + 1, c.nextStepTick) << c.dwell;
+    }
+}
+
+TEST_F(Tick, TheCaptionShowsTheWholePercentOfStepsDone) {
+    // p = step / steps x 100 in 64-bit floats, kept as a 32-bit float, at most 100, shown rounded down.
+    struct Case {
+        int rows;
+        int stepCount;
+        int ticks; // one step a tick: the step number afterwards
+        const char* caption;
+    };
+    const Case cases[] = {
+        {8, 8, 3, "12\n37%"},  {100, 100, 29, "12\n29%"}, {100, 100, 53, "12\n53%"},
+        {2, 1, 2, "12\n100%"}, {2, 0, 1, "12\n0%"},       {100, 100, 100, "12\n100%"},
+    };
+    for (const Case& c : cases) {
+        RecordingDisplay shown;
+        ChannelEngine e(bank, apply, &shown);
+        bank.setPort(11, std::make_unique<FakeSerialPort>());
+        ChannelState& s = e.channels[11];
+        s.GeneratorPresent = true;
+        QStringList lines;
+        for (int r = 1; r <= c.rows; ++r)
+            lines.append(QString::number(r) + ";0");
+        s.steps.load(lines);
+        s.stepCount = c.stepCount;
+        s.status = Running;
+        for (int t = 0; t < c.ticks; ++t)
+            e.Tick();
+        ASSERT_EQ(s.stepIndex, c.ticks);
+        EXPECT_EQ(shown.captions[11], c.caption) << c.rows << ' ' << c.stepCount << ' ' << c.ticks;
     }
 }
 
 TEST_F(Tick, ElapsedAndTheOpenChannelsSecondsAdvanceByTickLengths) {
     FakeSerialPort& port = Attach(0);
     Run(0, {"100;3", "200;1"});
+    Attach(1); // running too, but its control box is not open: its seconds and rows are not shown
+    Run(1, {"300;1", "400;5"});
     engine.values.openChannel = 0;
     for (int t = 0; t < 24; ++t)
         engine.Tick();
     EXPECT_EQ(channel(0).stepIndex, 1); // 3 s at 8 ticks a second is 24 ticks
-    EXPECT_EQ(display.elapsed, "2");
+    EXPECT_EQ(display.elapsed, "2");    // 2.875 s, rounded down
+    EXPECT_FLOAT_EQ(channel(0).elapsed, 2.875f);
+    EXPECT_EQ(display.selectedRows, std::vector<int>{0});
     engine.Tick();
     EXPECT_EQ(channel(0).stepIndex, 2);
+    EXPECT_EQ(display.selectedRows, (std::vector<int>{0, 1}));
+    EXPECT_EQ(display.elapsed, "3"); // shown before the step change resets it
     EXPECT_EQ(Sent(port), (std::vector<double>{100, 200}));
 }
 
@@ -97,6 +178,17 @@ TEST_F(Tick, ASweepRisesFromItsStartAndNeverOutputsItsEnd) {
                                           50, // dwell 0: start only
                                           0}; // end of program
     EXPECT_EQ(sent, expected);
+}
+
+TEST_F(Tick, ASweepRunsOverTheHeldDwell) {
+    // 1.5 s is held as 2 s: the sweep climbs 100 Hz in 16 ticks, 6.25 Hz a tick.
+    FakeSerialPort& port = Attach(0);
+    Run(0, {"100-200;1.5"});
+    std::vector<double> expected;
+    for (int t = 0; t < 16; ++t)
+        expected.push_back(100 + t * 6.25);
+    expected.push_back(0);
+    EXPECT_EQ(RunTicks(*this, engine, port, 20), expected);
 }
 
 TEST_F(Tick, HeldAndPausedChannels) {
@@ -120,13 +212,29 @@ TEST_F(Tick, HeldAndPausedChannels) {
     channel(0).status = Running;
     engine.Tick();
     EXPECT_EQ(Sent(port), (std::vector<double>{100}));
-
-    channel(0).status = Paused;
-    const float elapsed = channel(0).elapsed;
+    // Held on the frequency: the generator keeps it, nothing is sent, not even 0 Hz.
+    channel(0).status = Held;
     for (int t = 0; t < 10; ++t)
         engine.Tick();
-    EXPECT_EQ(Sent(port), (std::vector<double>{0})); // exactly one 0 Hz, then nothing
-    EXPECT_EQ(channel(0).elapsed, elapsed);
+    EXPECT_TRUE(Sent(port).empty());
+    EXPECT_EQ(channel(0).outputFrequency, 100);
+
+    for (const int idle : {Paused, Stopped}) {
+        channel(0).status = Running;
+        engine.Tick();
+        if (!channel(0).gatePhaseOn)
+            engine.Tick();
+        ASSERT_NE(Sent(port).back(), 0); // the last command carried the frequency
+
+        channel(0).status = idle;
+        const float elapsed = channel(0).elapsed;
+        const int step = channel(0).stepIndex;
+        for (int t = 0; t < 10; ++t)
+            engine.Tick();
+        EXPECT_EQ(Sent(port), (std::vector<double>{0})) << idle; // exactly one 0 Hz, then nothing
+        EXPECT_EQ(channel(0).elapsed, elapsed) << idle;
+        EXPECT_EQ(channel(0).stepIndex, step) << idle;
+    }
 }
 
 TEST_F(Tick, TheGateAlternatesTheFrequencyWithSilence) {
@@ -141,6 +249,7 @@ TEST_F(Tick, ApplyPatternsModulateOneFactorPerTick) {
         const char* pattern;
         double step;
         std::vector<double> outputs;
+        bool gate = false;
     };
     const Case cases[] = {
         {"Frequencies Directly", 100, {100, 100, 100}},
@@ -149,6 +258,8 @@ TEST_F(Tick, ApplyPatternsModulateOneFactorPerTick) {
         {"Fibonacci Series 5 Stage Wobble", 10, {10, 10, 20, 30, 20, 10}},
         {"Natural Log 4 Step Wobble", 10, {10, 200.855369232, 4034.287934927, 200.855369232, 10}},
         {".02% 4 Stage Wobble", 1000, {1000, 1000.2, 1000, 999.8, 1000}},
+        // The position moves on the ticks the gate silences too.
+        {"Odd Harmonics 4 Stage Wobble", 100, {100, 0, 500, 0, 100, 0, 500}, true},
     };
     for (const Case& c : cases) {
         const int pattern = int(ApplyPatternNames().indexOf(QString::fromLatin1(c.pattern)));
@@ -158,6 +269,7 @@ TEST_F(Tick, ApplyPatternsModulateOneFactorPerTick) {
         e.channels[0].steps.load({NumberText(c.step) + ";100"});
         e.channels[0].stepCount = 1;
         e.channels[0].applyPattern = std::int16_t(pattern);
+        e.channels[0].gate4Hz = c.gate;
         e.channels[0].status = Running;
         std::vector<double> outputs;
         for (std::size_t t = 0; t < c.outputs.size(); ++t) {
@@ -170,11 +282,56 @@ TEST_F(Tick, ApplyPatternsModulateOneFactorPerTick) {
     }
 }
 
+TEST_F(Tick, APositionPastRow500StartsAgainAtOne) {
+    // No built pattern has more than 500 factors; a slot that claims more still wraps after row 500.
+    const int slot = ApplyTable::PatternCount + 2;
+    apply.set(slot, 0, 600);
+    for (int k = 1; k < ApplyTable::Entries; ++k)
+        apply.set(slot, k, k == 1 ? 2 : 1);
+    Attach(0);
+    Run(0, {"100;1000"}, "1", slot);
+    engine.Tick();
+    EXPECT_EQ(channel(0).outputFrequency, 200);
+    for (int t = 2; t <= 500; ++t)
+        engine.Tick();
+    EXPECT_EQ(channel(0).applyPosition, 500);
+    EXPECT_EQ(channel(0).outputFrequency, 100);
+    engine.Tick();
+    EXPECT_EQ(channel(0).applyPosition, 1);
+    EXPECT_EQ(channel(0).outputFrequency, 200);
+}
+
 TEST_F(Tick, AnApplyFactorNeverLiftsAStepAboveTheCeiling) {
+    const int octal2 = int(ApplyPatternNames().indexOf("Octal Harmonics 2 Stage Wobble"));
+    struct Case {
+        const char* step;
+        std::vector<double> sent;
+    };
+    const Case cases[] = {
+        {"7999000;10", {7999000}},                            // 15,998,000 Hz is left out
+        {"4000000;10", {4000000, 8000000, 4000000, 8000000}}, // the ceiling itself may be sent
+    };
+    for (const Case& c : cases) {
+        ChannelEngine e(bank, apply, &display);
+        auto owned = std::make_unique<FakeSerialPort>();
+        FakeSerialPort& port = *owned;
+        bank.setPort(0, std::move(owned));
+        e.channels[0].GeneratorPresent = true;
+        e.channels[0].steps.load({QString::fromLatin1(c.step)});
+        e.channels[0].stepCount = 1;
+        e.channels[0].applyPattern = std::int16_t(octal2);
+        e.channels[0].status = Running;
+        EXPECT_EQ(RunTicks(*this, e, port, 4), c.sent) << c.step;
+    }
+}
+
+TEST_F(Tick, TheChannelsMultiplierReachesTheCommand) {
     FakeSerialPort& port = Attach(0);
-    Run(0, {"7999000;10"}, "1", int(ApplyPatternNames().indexOf("Octal Harmonics 2 Stage Wobble")));
-    EXPECT_EQ(RunTicks(*this, engine, port, 4), (std::vector<double>{7999000}));
-    EXPECT_EQ(channel(0).outputFrequency, 7999000);
+    Run(0, {"100;10"});
+    channel(0).multiplier = 2;
+    engine.Tick();
+    EXPECT_EQ(port.writes, QList<QByteArray>{"bf000020000\n"});
+    EXPECT_EQ(channel(0).lastSentFrequency, 100); // the frequency before the multiplier
 }
 
 TEST_F(Tick, AnApplyPatternOutsideTheTableLeavesTheFrequencyUnmodulated) {
@@ -184,35 +341,56 @@ TEST_F(Tick, AnApplyPatternOutsideTheTableLeavesTheFrequencyUnmodulated) {
 }
 
 TEST_F(Tick, ConcurrentDuplicatesSkipOnlyForTheSameNames) {
+    // Channel `skipping` has the option; both run "728;10", "500;10" unless a case says otherwise. On
+    // tick 2 both stand on their first step.
     struct Case {
-        const char* otherNames;
-        std::vector<double> first;
+        const char* what;
+        int skipping;
+        const char* names0;
+        const char* names1;
+        const char* first1; // channel 1's first step
+        int status1;
+        std::vector<double> skipperSent;
     };
+    const QStringList program = {"728;10", "500;10"};
     const Case cases[] = {
-        {"Ann Lee", {728, 500}}, // tick 2: the 728 Hz step is left at once
-        {"ann lee", {728}},      // names differ in case: nothing happens
+        {"same names, lower index", 0, "Ann Lee", "Ann Lee", "728;10", Running, {728, 500}},
+        {"same names, higher index", 1, "Ann Lee", "Ann Lee", "728;10", Running, {728, 500}},
+        {"names differ in case", 0, "Ann Lee", "ann lee", "728;10", Running, {728}},
+        {"no names", 0, "", "", "728;10", Running, {728}},
+        {"another frequency", 0, "Ann Lee", "Ann Lee", "729;10", Running, {728}},
+        {"other channel paused", 0, "Ann Lee", "Ann Lee", "728;10", Paused, {728}},
+        {"both resting", 0, "Ann Lee", "Ann Lee", "0;10", Running, {}}, // a x b is 0
     };
     for (const Case& c : cases) {
         ChannelEngine e(bank, apply, &display);
         auto p0 = std::make_unique<FakeSerialPort>();
         auto p1 = std::make_unique<FakeSerialPort>();
-        FakeSerialPort& first = *p0;
-        FakeSerialPort& second = *p1;
+        FakeSerialPort* ports[] = {p0.get(), p1.get()};
         bank.setPort(0, std::move(p0));
         bank.setPort(1, std::move(p1));
+        const QString first1 = QString::fromLatin1(c.first1);
         for (int ch : {0, 1}) {
-            e.channels[ch].GeneratorPresent = true;
-            e.channels[ch].steps.load({"728;10", "500;10"});
-            e.channels[ch].stepCount = 2;
-            e.channels[ch].status = Running;
+            ChannelState& s = e.channels[std::size_t(ch)];
+            s.GeneratorPresent = true;
+            const bool rests = first1.startsWith(u'0');
+            s.steps.load({ch == 1 || rests ? first1 : program[0], program[1]});
+            s.stepCount = 2;
+            s.status = Running;
         }
-        e.channels[0].clientNames = QStringLiteral("Ann Lee");
-        e.channels[0].skipDuplicates = true;
-        e.channels[1].clientNames = QString::fromLatin1(c.otherNames);
+        e.channels[0].clientNames = QString::fromLatin1(c.names0);
+        e.channels[1].clientNames = QString::fromLatin1(c.names1);
+        e.channels[std::size_t(c.skipping)].skipDuplicates = true;
         e.Tick();
+        e.channels[1].status = c.status1; // a paused channel keeps its step
         e.Tick();
-        EXPECT_EQ(Sent(first), c.first) << c.otherNames;
-        EXPECT_EQ(Sent(second), (std::vector<double>{728})) << "the other channel runs on";
+        const int other = 1 - c.skipping;
+        EXPECT_EQ(Sent(*ports[c.skipping]), c.skipperSent) << c.what;
+        // Only the channel with the option leaves its step; the other runs on.
+        EXPECT_EQ(e.channels[std::size_t(other)].stepIndex, 1) << c.what;
+        if (e.channels[std::size_t(other)].status == Running) {
+            EXPECT_FLOAT_EQ(e.channels[std::size_t(other)].elapsed, 0.125f) << c.what;
+        }
     }
 }
 
@@ -232,6 +410,14 @@ TEST_F(Tick, CollisionsAreCountedWhileTimeStillAdvances) {
     EXPECT_EQ(engine.values.TimerConflicts, 1);
     EXPECT_EQ(display.timerConflicts, "1");
     EXPECT_FLOAT_EQ(channel(0).elapsed, 0.25f);
+    EXPECT_TRUE(port.writes.isEmpty());
+    EXPECT_EQ(channel(0).stepIndex, 0);
+    EXPECT_EQ(engine.values.WriteConflicts, 1);
+
+    engine.values.TickInProgress = false;
+    engine.Tick();
+    EXPECT_EQ(Sent(port), std::vector<double>{100});
+    EXPECT_EQ(engine.values.TimerConflicts, 1);
 
     engine.ResetValues();
     EXPECT_EQ(engine.values.TimerConflicts, 0);

@@ -30,7 +30,7 @@ TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
     QPushButton* button = window.channelButton(11);
     Rgb colour;
     ASSERT_TRUE(ButtonColour(button, &colour));
-    EXPECT_EQ(colour, (Rgb{192, 255, 192}));
+    EXPECT_EQ(colour, RunningColour);
     EXPECT_TRUE(find<QPushButton>("Start")->font().bold());
     EXPECT_FALSE(find<QPushButton>("Finish")->font().bold());
     EXPECT_FALSE(find("Text9")->isEnabled()) << "the elapsed time is not edited while running";
@@ -45,15 +45,32 @@ TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
     engine.Tick();
     EXPECT_EQ(find<QLineEdit>("Text9")->text(), "0") << "three eighths of a second";
 
-    c.status = Held;
-    engine.ShowChannelStatus(11);
-    ASSERT_TRUE(ButtonColour(button, &colour));
-    EXPECT_EQ(colour, (Rgb{255, 224, 192}));
-    EXPECT_TRUE(find<QPushButton>("Hold")->font().bold());
-    EXPECT_FALSE(find<QPushButton>("Start")->font().bold());
-    EXPECT_TRUE(find("Text9")->isEnabled());
-    EXPECT_EQ(find("Frame3")->palette().color(QPalette::Window), QColor(255, 224, 192));
-    EXPECT_EQ(find("List9")->palette().color(QPalette::Base), QColor(255, 224, 192));
+    // Each status paints its bold button, whether Text9 may be edited, and one colour on the channel's
+    // button, the control box and its program-name list.
+    struct Case {
+        int status;
+        const char* bold;
+        bool text9Enabled;
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {Stopped, "Finish", true, StoppedColour},
+        {Paused, "Pause", true, PausedColour},
+        {Running, "Start", false, RunningColour},
+        {Held, "Hold", true, HeldColour},
+    };
+    for (const Case& k : cases) {
+        c.status = k.status;
+        engine.ShowChannelStatus(11);
+        for (const char* name : {"Start", "Pause", "Hold", "Finish"})
+            EXPECT_EQ(find<QPushButton>(name)->font().bold(), qstrcmp(name, k.bold) == 0) << k.status << name;
+        EXPECT_EQ(find("Text9")->isEnabled(), k.text9Enabled) << k.status;
+        ASSERT_TRUE(ButtonColour(button, &colour));
+        EXPECT_EQ(colour, k.colour) << k.status;
+        const QColor expected(k.colour.red, k.colour.green, k.colour.blue);
+        EXPECT_EQ(find("Frame3")->palette().color(QPalette::Window), expected) << k.status;
+        EXPECT_EQ(find("List9")->palette().color(QPalette::Base), expected) << k.status;
+    }
 }
 
 } // namespace
