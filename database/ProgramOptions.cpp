@@ -1,5 +1,6 @@
 #include "database/ProgramOptions.h"
 
+#include "support/Channels.h"
 #include "support/Numbers.h"
 
 namespace halvex {
@@ -55,8 +56,8 @@ const std::array<FieldBounds, 7>& ClampBoundsTable() {
         {"Text4", 0, 9999999},
         {"Text11", 1, 99},
         {"Text14", 1, 9999999},
-        {"Text5", 1, 127}, // number of generators
-        {"Text8", 1, 66},  // refresh rate in Hz
+        {"Text5", 1, ChannelCount}, // number of generators
+        {"Text8", 1, 66},           // refresh rate in Hz
     }};
     return table;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Channels.h"
+
 #include "engine/StepTable.h"
 
 #include <QString>
@@ -11,10 +13,6 @@ namespace halvex {
 
 // The highest frequency an Apply pattern may lift a step to, in Hz.
 constexpr double MaxApplyFrequency = 8000000.0;
-
-// The channels, index 0 to HighestChannel; the operator sees index + 1.
-constexpr int ChannelCount = 127;
-constexpr int HighestChannel = ChannelCount - 1;
 
 // Channel status codes. No other value is ever stored in ChannelState::status.
 enum ChannelStatus : std::int32_t {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/SerialPort.h"
+#include "support/Channels.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,7 +50,7 @@ public:
 // The port objects of the 127 channels; channel index i uses port number i + 1.
 class GeneratorBank {
 public:
-    static constexpr int Channels = 127;
+    static constexpr int Channels = ChannelCount;
 
     SerialPort* port(int channel) const;
     void setPort(int channel, std::unique_ptr<SerialPort> port);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Channels.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +30,7 @@ struct PortMapEntry {
 
 class PortMap {
 public:
-    static constexpr int Ports = 127;
+    static constexpr int Ports = ChannelCount;
     static constexpr const char* FileName = "SerialPorts.txt";
 
     // The map of the lines of a SerialPorts.txt.

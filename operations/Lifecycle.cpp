@@ -39,7 +39,6 @@ std::optional<int> LanguageOptionOf(const QString& control) {
 }
 
 // A channel's frequency ceiling until a generator model says otherwise.
-constexpr double DefaultMaxFrequency = 8000000.0;
 
 } // namespace
 
@@ -131,7 +130,7 @@ bool Lifecycle::Start() {
     for (ChannelState& c : engine.channels) {
         c.applyPattern = 0;
         c.applyPosition = 0;
-        c.maxFrequency = DefaultMaxFrequency;
+        c.maxFrequency = MaxApplyFrequency;
         c.multiplier = 1.0;
     }
     LoadChannelData();

@@ -1,5 +1,6 @@
 #include "persistence/ChannelFiles.h"
 
+#include "support/Channels.h"
 #include "support/FreeText.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 namespace halvex {
 
 namespace {
-
-constexpr int Channels = 127;
 
 QString At(const QStringList& list, int i) {
     return i < list.size() ? list[i] : QString();
@@ -24,8 +23,8 @@ QString TrueFalse(bool on) {
 
 FileError SaveChannelData(const QString& folder, const QStringList& names, const QStringList& emails) {
     QStringList lines;
-    lines.reserve(2 * Channels);
-    for (int i = 0; i < Channels; ++i) {
+    lines.reserve(2 * ChannelCount);
+    for (int i = 0; i < ChannelCount; ++i) {
         lines.append(ClientText(At(names, i)));
         lines.append(ClientText(At(emails, i)));
     }
@@ -37,7 +36,7 @@ std::optional<ChannelData> LoadChannelData(const QString& folder) {
     if (file.error == FileError::Missing)
         return std::nullopt;
     ChannelData data;
-    for (int i = 0; i < Channels; ++i) {
+    for (int i = 0; i < ChannelCount; ++i) {
         data.names.append(At(file.lines, 2 * i));
         data.emails.append(At(file.lines, 2 * i + 1));
     }

@@ -24,7 +24,7 @@ std::vector<SettingsRecord> ConfigurationRecords(const Configuration& c) {
     for (int i = 0; i < 11; ++i)
         records.push_back({Key("Check", i + 1), QString::number(c.checks[std::size_t(i)])});
     records.push_back({QStringLiteral("Check13="), QString::number(c.check13)});
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < OptionButtonCount; ++i)
         records.push_back({Key("Option", i + 1), TrueFalse(c.options[std::size_t(i)])});
     records.push_back({QStringLiteral("Text2="), c.text2});
     records.push_back({QStringLiteral("Text3="), c.text3});
@@ -60,7 +60,7 @@ std::vector<ControlSetting> ConfigurationSettings(const QString& content) {
         for (int i = 1; i <= 11; ++i)
             checkState(Key("Check", i));
         checkState(QStringLiteral("Check13="));
-        for (int i = 1; i <= 18; ++i) {
+        for (int i = 1; i <= OptionButtonCount; ++i) {
             const QString key = Key("Option", i);
             const auto v = FieldValue(field, key);
             if (!v)

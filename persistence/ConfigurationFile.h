@@ -12,13 +12,17 @@
 
 namespace halvex {
 
+// The option buttons the configuration keeps: Option1 to Option3 the waveform, Option4 to Option18 the
+// languages (the last one hidden).
+inline constexpr int OptionButtonCount = 18;
+
 // HalvexConfig.txt: the main window's settings between runs, 40 records in a fixed order.
 struct Configuration {
     QString versionNumber;
     std::optional<QString> fileDateTime; // the catalogue's last-modified time; left out when it is missing
     std::array<int, 11> checks{};        // Check1 .. Check11
     int check13 = 0;
-    std::array<bool, 18> options{}; // Option1 .. Option18
+    std::array<bool, OptionButtonCount> options{}; // Option1 .. Option18
     QString text2, text3, text4, text5, text8, text11, text14;
     int combo2 = 0; // -1 when nothing is selected
 };

@@ -14,29 +14,6 @@ namespace halvex {
 
 namespace {
 
-struct Row {
-    const char* label;
-    const char* caption;
-};
-
-// The built-in display names; the language list file renames them.
-const std::array<Row, LanguagePanel::Rows> RowTable = {{
-    {"Label6", "English"},
-    {"Label37", "Français"},
-    {"Label38", "Español"},
-    {"Label43", "Dansk"},
-    {"Label45", "Bahasa"},
-    {"Label46", "Nederlands"},
-    {"Label48", "Deutsch"},
-    {"Label51", "Italiano"},
-    {"Label53", "Irish"},
-    {"Label54", "Latin"},
-    {"Label55", "Basa Jawa"},
-    {"Label56", "Norsk"},
-    {"Label57", "Gymraeg"},
-    {"Label58", "Pilipino"},
-}};
-
 const ControlSpec CloseButton[] = {
     {Kind::Button, "Command26", 1560, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
 };
@@ -57,8 +34,8 @@ LanguagePanel::LanguagePanel(QWidget* parent) : QGroupBox(parent) {
         if (row < Rows) {
             const ControlSpec controls[] = {
                 {Kind::OptionButton, option.constData(), 120, top, 255, 255},
-                {Kind::Label, RowTable[std::size_t(row)].label, 480, top, 1035, 255,
-                 RowTable[std::size_t(row)].caption},
+                {Kind::Label, LanguageRows()[std::size_t(row)].label, 480, top, 1035, 255,
+                 LanguageRows()[std::size_t(row)].builtInCaption},
             };
             BuildControls(this, controls);
             auto* button = Control<QRadioButton>(this, option.constData());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/LanguageList.h"
+
 #include <QGroupBox>
 
 #include <array>
@@ -15,7 +17,7 @@ namespace halvex {
 class LanguagePanel : public QGroupBox {
     Q_OBJECT
 public:
-    static constexpr int Rows = 14;
+    static constexpr int Rows = LanguageRowCount;
 
     explicit LanguagePanel(QWidget* parent);
 

@@ -1,5 +1,6 @@
 #include "ui/WindowRecords.h"
 
+#include "i18n/LanguageList.h"
 #include "support/ProgramInfo.h"
 #include "support/TextFile.h"
 #include "ui/ClientPanel.h"
@@ -139,6 +140,9 @@ QString NotesText(const MainWindow& window) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
 }
 
+// The configuration keeps every option button, the hidden language option the last of them.
+static_assert(OptionButtonCount == UnsupportedLanguageOption);
+
 Configuration ConfigurationFromWindow(const MainWindow& window, const QString& workingFolder) {
     Configuration c;
     c.versionNumber = VersionText();
@@ -148,7 +152,7 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
     for (int i = 0; i < 11; ++i)
         c.checks[std::size_t(i)] = StateOf(window, QStringLiteral("Check%1").arg(i + 1));
     c.check13 = StateOf(window, QStringLiteral("Check13"));
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < OptionButtonCount; ++i)
         c.options[std::size_t(i)] = Selected(window, QStringLiteral("Option%1").arg(i + 1));
     c.text2 = TextOf(window, "Text2");
     c.text3 = TextOf(window, "Text3");

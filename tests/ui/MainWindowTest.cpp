@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "database/ApplyTable.h"
 #include "support/ProgramInfo.h"
 #include "ui/ChannelIdentifier.h"
 #include "ui/ControlTexts.h"
@@ -114,7 +115,7 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
 
     auto* apply = find<QComboBox>("Combo2");
     EXPECT_FALSE(apply->isEditable());
-    EXPECT_EQ(apply->count(), 28);
+    EXPECT_EQ(apply->count(), ApplyTable::PatternCount);
     EXPECT_EQ(apply->currentText(), "Frequencies Directly");
 
     EXPECT_EQ(window.windowTitle(), "Halvex v1.24a 19200 baud" + AboutText());
