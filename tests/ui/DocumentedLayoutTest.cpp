@@ -6,6 +6,7 @@
 #include "ui/ChannelIdentifier.h"
 #include "ui/SplashWindow.h"
 #include "ui/Twips.h"
+#include "ui/WidgetColours.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -229,6 +230,49 @@ TEST_F(DocumentedLayoutTest, SplashWindowLayout) {
         const QWidget* w = s.findChild<QWidget*>(QString::fromLatin1(p.control));
         ASSERT_NE(w, nullptr);
         ExpectPlace(w, p);
+    }
+}
+
+// Colours as the layout gives them, as red, green, blue.
+TEST_F(DocumentedLayoutTest, PanelsListsAndButtonsHaveTheirColours) {
+    enum Paint { Background, ListBase, ButtonFace };
+    struct Colour {
+        const char* control;
+        Paint paint;
+        QColor colour;
+    };
+    const QColor lightGreen(192, 255, 192), lightCyan(192, 255, 255), lightRed(255, 192, 192),
+        red(255, 128, 128), white(255, 255, 255);
+    const Colour cases[] = {
+        {"Frame2", Background, lightGreen},  {"Frame6", Background, lightGreen},
+        {"Frame5", Background, lightGreen},  {"Frame1", Background, lightGreen},
+        {"Frame3", Background, lightCyan},   {"Frame4", Background, lightCyan},
+        {"Frame7", Background, lightCyan},   {"List1", ListBase, white},
+        {"List9", ListBase, lightCyan},      {"List8", ListBase, lightCyan},
+        {"Label22", Background, white},      {"Label23", Background, white},
+        {"Label41", Background, white},      {"Label42", Background, white},
+        {"Command3", ButtonFace, lightRed},  {"Command7", ButtonFace, red},
+        {"Command11", ButtonFace, lightRed}, {"Command26", ButtonFace, lightRed},
+    };
+    for (const Colour& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QWidget* w = find(c.control);
+        ASSERT_NE(w, nullptr);
+        switch (c.paint) {
+        case Background:
+            EXPECT_TRUE(w->autoFillBackground());
+            EXPECT_EQ(w->palette().color(QPalette::Window), c.colour);
+            break;
+        case ListBase:
+            EXPECT_EQ(w->palette().color(QPalette::Base), c.colour);
+            break;
+        case ButtonFace: {
+            Rgb face;
+            ASSERT_TRUE(ButtonColour(qobject_cast<const QPushButton*>(w), &face));
+            EXPECT_EQ(QColor(face.red, face.green, face.blue), c.colour);
+            break;
+        }
+        }
     }
 }
 
