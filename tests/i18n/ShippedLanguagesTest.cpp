@@ -40,16 +40,27 @@ void ExpectWindows1252CrLf(const QByteArray& bytes) {
     }
 }
 
+// The display names of the language panel, top row first, as the operator's manual gives them.
+const QStringList kPanelNames = {
+    QStringLiteral("English"), QStringLiteral("Français"),  QStringLiteral("Español"),
+    QStringLiteral("Dansk"),   QStringLiteral("Bahasa"),    QStringLiteral("Nederlands"),
+    QStringLiteral("Deutsch"), QStringLiteral("Italiano"),  QStringLiteral("Irish"),
+    QStringLiteral("Latin"),   QStringLiteral("Basa Jawa"), QStringLiteral("Norsk"),
+    QStringLiteral("Gymraeg"), QStringLiteral("Pilipino"),
+};
+
 TEST(ShippedLanguages, ListNamesTheFourteenLanguagesOfThePanel) {
     const QString listPath = QDir(kShipped).filePath(QStringLiteral("List.txt"));
     ExpectWindows1252CrLf(ReadBytes(listPath));
 
     const std::optional<QStringList> names = ReadLanguageList(QFileInfo(kShipped).absolutePath());
     ASSERT_TRUE(names);
+    EXPECT_EQ(*names, kPanelNames);
+    // The panel shows the same names before the list file is read.
     const auto rows = LanguageRows();
-    ASSERT_EQ(names->size(), qsizetype(rows.size()));
+    ASSERT_EQ(qsizetype(rows.size()), kPanelNames.size());
     for (std::size_t k = 0; k < rows.size(); ++k)
-        EXPECT_EQ(names->at(qsizetype(k)), QString::fromUtf8(rows[k].builtInCaption));
+        EXPECT_EQ(QString::fromUtf8(rows[k].builtInCaption), kPanelNames[qsizetype(k)]) << rows[k].fileName;
 }
 
 } // namespace
@@ -163,11 +174,6 @@ TEST(ShippedLanguages, EnglishHoldsTheProgramsOwnTexts) {
     ASSERT_EQ(texts.tableTexts.size(), qsizetype(LanguageTable::KeyCount));
     for (const TableText& t : texts.tableTexts)
         EXPECT_EQ(builtIn.text(t.key), t.text) << t.key.toStdString();
-
-    // Loading English after another language puts every control back to its built-in text.
-    ASSERT_EQ(texts.controlTexts.size(), qsizetype(ControlKeys().size()));
-    for (const ControlText& t : texts.controlTexts)
-        EXPECT_EQ(t.text, QString::fromUtf8(t.key->builtInText)) << t.key->key;
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // The custom set window, driven as the operator drives it: typing into the fields, clicking the buttons
 // and moving the focus, over a temporary working folder.
 #include "ui/ManualEntry.h"
-#include "i18n/ControlKeys.h"
 #include "i18n/LanguageTable.h"
 #include "support/Dialogs.h"
 #include "ui/WidgetColours.h"
+
+#include "EnglishControlTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -131,22 +132,23 @@ TEST_F(ManualEntryTest, IsItsOwnWindowWithItsBuiltInTexts) {
     EXPECT_EQ(entry.objectName(), QStringLiteral("ManualEntry"));
     EXPECT_TRUE(entry.isWindow());
     EXPECT_FALSE(entry.isModal());
+    // Until a language file is read, the window shows its English texts.
     int applied = 0;
-    for (const ControlKey& key : ControlKeys()) {
-        if (key.window != TextWindow::ManualEntry)
+    for (const EnglishText& e : EnglishControlTexts) {
+        const QStringList parts = QString::fromLatin1(e.key).split(u'.');
+        if (parts.first() != u"ManualEntry")
             continue;
+        SCOPED_TRACE(e.key);
         ++applied;
-        const QString expected = QString::fromUtf8(key.builtInText);
-        if (key.target == TextTarget::Window) {
-            EXPECT_EQ(entry.windowTitle(), expected);
+        if (parts.size() == 2) {
+            EXPECT_TRUE(e.matches(entry.windowTitle())) << entry.windowTitle().toStdString();
             continue;
         }
-        const auto* control = entry.findChild<QWidget*>(QString::fromLatin1(key.control));
-        ASSERT_NE(control, nullptr) << key.key;
-        if (key.property == TextProperty::ToolTipText)
-            EXPECT_EQ(control->toolTip(), expected) << key.key;
-        else
-            EXPECT_EQ(qobject_cast<const QLabel*>(control)->text(), expected) << key.key;
+        const auto* control = entry.findChild<QWidget*>(parts[1]);
+        ASSERT_NE(control, nullptr);
+        const QString shown =
+            parts[2] == u"ToolTipText" ? control->toolTip() : qobject_cast<const QLabel*>(control)->text();
+        EXPECT_TRUE(e.matches(shown)) << shown.toStdString();
     }
     EXPECT_GT(applied, 0);
     EXPECT_EQ(entry.writeButton()->text(), QStringLiteral("Write To File"));
