@@ -277,8 +277,8 @@ void MainWindow::ReloadDatabase() {
 
 void MainWindow::RebuildDatabaseList() {
     browserList_ = RebuildList(database_, databasePanel_->boxes(), databasePanel_->searchText(), language_);
-    databasePanel_->showLines(browserList_.List1);
-    advancedMenu_->setCountText(browserList_.Label3);
+    databasePanel_->showLines(browserList_.lines);
+    advancedMenu_->setCountText(browserList_.countText);
 }
 
 void MainWindow::PickLine(int line) {
@@ -289,7 +289,7 @@ void MainWindow::PickLine(int line) {
 
 void MainWindow::Reassemble() {
     programTotal_ = AssembleProgram(selection_, database_, CurrentOptions(), language_);
-    clientPanel_->showSelection(selection_.List2);
+    clientPanel_->showSelection(selection_.names);
     QString total = programTotal_.Label18;
     if (programTotal_.cut)
         total += QStringLiteral("  (") + programTotal_.cutNotice + u')';

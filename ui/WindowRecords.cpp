@@ -47,13 +47,13 @@ bool Selected(const MainWindow& window, const QString& name) {
 
 QStringList* ListNamed(ProgramSelection& selection, QStringView name) {
     if (name == u"List2")
-        return &selection.List2;
+        return &selection.names;
     if (name == u"List3")
-        return &selection.List3;
+        return &selection.rows;
     if (name == u"List4")
-        return &selection.List4;
+        return &selection.frequencies;
     if (name == u"List5")
-        return &selection.List5;
+        return &selection.steps;
     return nullptr;
 }
 
@@ -67,7 +67,7 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
             return false;
         list->append(s.text);
         if (s.control == u"List2")
-            window.clientPanel()->showSelection(window.selection().List2);
+            window.clientPanel()->showSelection(window.selection().names);
         return true;
     }
     QWidget* control = window.findChild<QWidget*>(s.control);
@@ -147,43 +147,43 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
         c.fileDateTime = QLocale::system().toString(catalogue.lastModified(), QLocale::ShortFormat);
     for (int i = 0; i < 11; ++i)
         c.checks[std::size_t(i)] = StateOf(window, QStringLiteral("Check%1").arg(i + 1));
-    c.check13 = StateOf(window, QStringLiteral("Check13"));
+    c.skipDuplicates = StateOf(window, QStringLiteral("Check13"));
     for (int i = 0; i < 18; ++i)
         c.options[std::size_t(i)] = Selected(window, QStringLiteral("Option%1").arg(i + 1));
-    c.text2 = TextOf(window, "Text2");
-    c.text3 = TextOf(window, "Text3");
-    c.text4 = TextOf(window, "Text4");
-    c.text5 = TextOf(window, "Text5");
-    c.text8 = TextOf(window, "Text8");
-    c.text11 = TextOf(window, "Text11");
-    c.text14 = TextOf(window, "Text14");
+    c.repeatEachFrequency = TextOf(window, "Text2");
+    c.repeatEachSet = TextOf(window, "Text3");
+    c.repeatProgram = TextOf(window, "Text4");
+    c.generatorCount = TextOf(window, "Text5");
+    c.refreshRate = TextOf(window, "Text8");
+    c.dutyCycle = TextOf(window, "Text11");
+    c.multiplier = TextOf(window, "Text14");
     if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        c.combo2 = apply->currentIndex();
+        c.applyPattern = apply->currentIndex();
     return c;
 }
 
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
     ChannelOptions o;
-    o.text2 = TextOf(window, "Text2");
-    o.text3 = TextOf(window, "Text3");
-    o.text4 = TextOf(window, "Text4");
-    o.text6 = NotesText(window);
-    o.text7 = window.clientPanel()->names();
-    o.text11 = TextOf(window, "Text11");
-    o.text13 = window.clientPanel()->emails();
-    o.text14 = TextOf(window, "Text14");
+    o.repeatEachFrequency = TextOf(window, "Text2");
+    o.repeatEachSet = TextOf(window, "Text3");
+    o.repeatProgram = TextOf(window, "Text4");
+    o.notes = NotesText(window);
+    o.names = window.clientPanel()->names();
+    o.dutyCycle = TextOf(window, "Text11");
+    o.emails = window.clientPanel()->emails();
+    o.multiplier = TextOf(window, "Text14");
     if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        o.combo2 = apply->currentIndex();
+        o.applyPattern = apply->currentIndex();
     o.option1 = Selected(window, QStringLiteral("Option1"));
     o.option2 = Selected(window, QStringLiteral("Option2"));
     o.option3 = Selected(window, QStringLiteral("Option3"));
-    o.check6 = StateOf(window, QStringLiteral("Check6"));
-    o.check13 = StateOf(window, QStringLiteral("Check13"));
+    o.gate = StateOf(window, QStringLiteral("Check6"));
+    o.skipDuplicates = StateOf(window, QStringLiteral("Check13"));
     const ProgramSelection& s = window.selection();
-    o.list2 = s.List2;
-    o.list3 = s.List3;
-    o.list4 = s.List4;
-    o.list5 = s.List5;
+    o.setNames = s.names;
+    o.setRows = s.rows;
+    o.setFrequencies = s.frequencies;
+    o.steps = s.steps;
     return o;
 }
 
@@ -192,7 +192,7 @@ RunLogWindow RunLogWindowFrom(const MainWindow& window) {
     w.names = window.clientPanel()->names();
     w.emails = window.clientPanel()->emails();
     w.notes = NotesText(window);
-    w.programs = window.selection().List2;
+    w.programs = window.selection().names;
     switch (SelectedWaveform(window)) {
     case WaveformChoice::Square:
         w.waveform = RunLogWindow::Waveform::Square;
