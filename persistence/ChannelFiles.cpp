@@ -63,9 +63,9 @@ std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& o) {
         {QStringLiteral("Text13="), o.emails},
         {QStringLiteral("Text14="), o.multiplier},
         {QStringLiteral("Combo2="), QString::number(o.applyPattern)},
-        {QStringLiteral("Option1="), TrueFalse(o.option1)},
-        {QStringLiteral("Option2="), TrueFalse(o.option2)},
-        {QStringLiteral("Option3="), TrueFalse(o.option3)},
+        {QStringLiteral("Option1="), TrueFalse(WaveformButton(o.waveform) == 1)},
+        {QStringLiteral("Option2="), TrueFalse(WaveformButton(o.waveform) == 2)},
+        {QStringLiteral("Option3="), TrueFalse(WaveformButton(o.waveform) == 3)},
         {QStringLiteral("Check6="), QString::number(o.gate)},
         {QStringLiteral("Check13="), QString::number(o.skipDuplicates)},
     };

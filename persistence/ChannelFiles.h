@@ -2,6 +2,7 @@
 
 #include "persistence/SettingsRecords.h"
 #include "support/TextFile.h"
+#include "support/Waveform.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +42,7 @@ struct ChannelOptions {
     QString emails;                                            // Text13
     QString multiplier;                                        // Text14
     int applyPattern = 0;                                      // Combo2 index, -1 when none
-    bool option1 = true, option2 = false, option3 = false;     // Square, Sine, Triangle
+    Waveform waveform = Waveform::Square;                      // Option1 to Option3, all False for None
     int gate = 0, skipDuplicates = 0;                          // Check6, Check13 states (0 to 2)
     QStringList setNames, setRows, setFrequencies, steps;      // List2 to List5, see ProgramSelection
 };

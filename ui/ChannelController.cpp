@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/ProgramOptionsPanel.h"
+#include "ui/WaveformPanel.h"
 #include "ui/WindowRecords.h"
 
 #include <QLineEdit>
@@ -36,8 +37,8 @@ ProgramOptions ChannelController::options() const {
     return window_.CurrentOptions();
 }
 
-WaveformChoice ChannelController::waveform() const {
-    return SelectedWaveform(window_);
+Waveform ChannelController::waveform() const {
+    return window_.waveformPanel()->waveform();
 }
 
 QString ChannelController::clientNames() const {

@@ -24,22 +24,34 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QGroupBox(QStringLiteral("Wavefo
     setObjectName(QStringLiteral("Frame5"));
     BuildControls(this, Controls);
     SetBackground(this, colours::LightGreen);
-    Control<QRadioButton>(this, "Option1")->setChecked(true);
+    buttons_ = {Control<QRadioButton>(this, "Option1"), Control<QRadioButton>(this, "Option2"),
+                Control<QRadioButton>(this, "Option3")};
+    button(Waveform::Square)->setChecked(true);
+}
+
+QRadioButton* WaveformPanel::button(Waveform waveform) const {
+    const int n = WaveformButton(waveform);
+    return n == 0 ? nullptr : buttons_[std::size_t(n - 1)];
 }
 
 Waveform WaveformPanel::waveform() const {
-    if (Control<QRadioButton>(this, "Option2")->isChecked())
-        return Waveform::Sine;
-    if (Control<QRadioButton>(this, "Option3")->isChecked())
-        return Waveform::Triangle;
-    return Waveform::Square;
+    for (int n = 1; n <= 3; ++n)
+        if (buttons_[std::size_t(n - 1)]->isChecked())
+            return WaveformOfButton(n);
+    return Waveform::None;
 }
 
 void WaveformPanel::setWaveform(Waveform waveform) {
-    const char* name = waveform == Waveform::Sine       ? "Option2"
-                       : waveform == Waveform::Triangle ? "Option3"
-                                                        : "Option1";
-    Control<QRadioButton>(this, name)->setChecked(true);
+    if (QRadioButton* chosen = button(waveform)) {
+        chosen->setChecked(true);
+        return;
+    }
+    // An exclusive button cannot be cleared on its own; step out of the group for a moment.
+    for (QRadioButton* b : buttons_) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
 }
 
 } // namespace halvex

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "database/ProgramOptions.h"
+#include "support/Waveform.h"
 
 #include <QGroupBox>
+
+#include <array>
+
+class QRadioButton;
 
 namespace halvex {
 
@@ -13,8 +17,16 @@ class WaveformPanel : public QGroupBox {
 public:
     explicit WaveformPanel(QWidget* parent);
 
+    // The selected button; None when a file cleared all three.
     Waveform waveform() const;
+    // Selects the button of `waveform`; None clears all three.
     void setWaveform(Waveform waveform);
+
+    // The button of a waveform other than None.
+    QRadioButton* button(Waveform waveform) const;
+
+private:
+    std::array<QRadioButton*, 3> buttons_{}; // Option1 to Option3, in WaveformButton order
 };
 
 } // namespace halvex

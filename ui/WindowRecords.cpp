@@ -4,6 +4,7 @@
 #include "support/TextFile.h"
 #include "ui/ClientPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/WaveformPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,16 +125,6 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
     return false;
 }
 
-WaveformChoice SelectedWaveform(const MainWindow& window) {
-    if (Selected(window, QStringLiteral("Option1")))
-        return WaveformChoice::Square;
-    if (Selected(window, QStringLiteral("Option2")))
-        return WaveformChoice::Sine;
-    if (Selected(window, QStringLiteral("Option3")))
-        return WaveformChoice::Triangle;
-    return WaveformChoice::None;
-}
-
 QString NotesText(const MainWindow& window) {
     QString text = window.clientPanel()->notes();
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
@@ -174,9 +165,7 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
     o.multiplier = TextOf(window, "Text14");
     if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
         o.applyPattern = apply->currentIndex();
-    o.option1 = Selected(window, QStringLiteral("Option1"));
-    o.option2 = Selected(window, QStringLiteral("Option2"));
-    o.option3 = Selected(window, QStringLiteral("Option3"));
+    o.waveform = window.waveformPanel()->waveform();
     o.gate = StateOf(window, QStringLiteral("Check6"));
     o.skipDuplicates = StateOf(window, QStringLiteral("Check13"));
     const ProgramSelection& s = window.selection();
@@ -193,20 +182,7 @@ RunLogWindow RunLogWindowFrom(const MainWindow& window) {
     w.emails = window.clientPanel()->emails();
     w.notes = NotesText(window);
     w.programs = window.selection().names;
-    switch (SelectedWaveform(window)) {
-    case WaveformChoice::Square:
-        w.waveform = RunLogWindow::Waveform::Square;
-        break;
-    case WaveformChoice::Sine:
-        w.waveform = RunLogWindow::Waveform::Sine;
-        break;
-    case WaveformChoice::Triangle:
-        w.waveform = RunLogWindow::Waveform::Triangle;
-        break;
-    case WaveformChoice::None:
-        w.waveform = RunLogWindow::Waveform::None;
-        break;
-    }
+    w.waveform = window.waveformPanel()->waveform();
     w.gate = StateOf(window, QStringLiteral("Check6")) != 0;
     w.skipDuplicates = StateOf(window, QStringLiteral("Check13")) != 0;
     w.multiplier = TextOf(window, "Text14");

@@ -30,9 +30,6 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window);
 // What a run log entry takes from the window.
 RunLogWindow RunLogWindowFrom(const MainWindow& window);
 
-// The waveform option button that is selected; none when a configuration cleared all three.
-WaveformChoice SelectedWaveform(const MainWindow& window);
-
 // The notes field writes its line breaks as CR LF into files, mail and the log.
 QString NotesText(const MainWindow& window);
 

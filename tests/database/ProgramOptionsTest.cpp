@@ -155,11 +155,5 @@ TEST(Presets, RemoteWithTwoSetsPlaysEachFrequencyTwiceAndEachSetFourTimesInOnePa
     EXPECT_EQ(total.Label18, QStringLiteral("Total Run Time 20 minutes"));
 }
 
-TEST(ProgramOptions, WaveformNumbersTheChannelStores) {
-    EXPECT_EQ(ChannelWaveformNumber(Waveform::Square), 2);
-    EXPECT_EQ(ChannelWaveformNumber(Waveform::Sine), 0);
-    EXPECT_EQ(ChannelWaveformNumber(Waveform::Triangle), 1);
-}
-
 } // namespace
 } // namespace halvex::test

@@ -149,7 +149,7 @@ TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
 
 TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
     struct Case {
-        WaveformChoice waveform;
+        Waveform waveform;
         QString duty, multiplier;
         bool gate, skip;
         int channelWaveform, channelDuty;
@@ -157,9 +157,9 @@ TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
         QString dutyAfter, multiplierAfter;
     };
     const Case cases[] = {
-        {WaveformChoice::Square, "100", "2.50", false, false, 2, 50, 2.5, "50", "2.5"},
-        {WaveformChoice::Sine, "33.9", "1", true, false, 0, 33, 1, "33", "1"},
-        {WaveformChoice::Triangle, ".5", "1e3", false, true, 1, 50, 1000, "50", "1000"},
+        {Waveform::Square, "100", "2.50", false, false, 2, 50, 2.5, "50", "2.5"},
+        {Waveform::Sine, "33.9", "1", true, false, 0, 33, 1, "33", "1"},
+        {Waveform::Triangle, ".5", "1e3", false, true, 1, 50, 1000, "50", "1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duty.toStdString());

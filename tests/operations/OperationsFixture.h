@@ -26,7 +26,7 @@ public:
 
     // The operator's fields.
     ProgramOptions fieldOptions;
-    WaveformChoice fieldWaveform = WaveformChoice::Square;
+    Waveform fieldWaveform = Waveform::Square;
     QString names, emails, notesText;
     ProgramSelection fieldSelection;
     bool boxVisible = false;
@@ -46,7 +46,7 @@ public:
     std::function<void()> onShowOptions;
 
     ProgramOptions options() const override { return fieldOptions; }
-    WaveformChoice waveform() const override { return fieldWaveform; }
+    Waveform waveform() const override { return fieldWaveform; }
     QString clientNames() const override { return names; }
     QString clientEmails() const override { return emails; }
     QString notes() const override { return notesText; }
@@ -62,9 +62,7 @@ public:
         o.emails = emails;
         o.multiplier = fieldOptions.multiplier;
         o.applyPattern = fieldOptions.applyPattern;
-        o.option1 = fieldWaveform == WaveformChoice::Square;
-        o.option2 = fieldWaveform == WaveformChoice::Sine;
-        o.option3 = fieldWaveform == WaveformChoice::Triangle;
+        o.waveform = fieldWaveform;
         o.gate = fieldOptions.gate4Hz ? 1 : 0;
         o.skipDuplicates = fieldOptions.skipDuplicates ? 1 : 0;
         o.setNames = fieldSelection.names;
@@ -126,11 +124,11 @@ public:
                 notesText = s.text;
         } else if (s.action == Action::Select) {
             if (s.control == u"Option1")
-                fieldWaveform = WaveformChoice::Square;
+                fieldWaveform = Waveform::Square;
             else if (s.control == u"Option2")
-                fieldWaveform = WaveformChoice::Sine;
+                fieldWaveform = Waveform::Sine;
             else if (s.control == u"Option3")
-                fieldWaveform = WaveformChoice::Triangle;
+                fieldWaveform = Waveform::Triangle;
         } else if (s.action == Action::SetState) {
             if (s.control == u"Check6")
                 fieldOptions.gate4Hz = s.number != 0;

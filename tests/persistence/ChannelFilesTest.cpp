@@ -77,8 +77,7 @@ ChannelOptions SampleOptions() {
     o.emails = "ann@example.org, bo@example.org";
     o.multiplier = "1";
     o.applyPattern = 3;
-    o.option1 = false;
-    o.option2 = true;
+    o.waveform = Waveform::Sine;
     o.gate = 1;
     o.setNames = QStringList{"Calibration 1 kHz  PROV"};
     o.setRows = QStringList{"12"};
@@ -116,6 +115,31 @@ TEST(ChannelOptionFile, RoundTripsEveryRecordInOrder) {
         {"List5", Action::Append, "300;180", 0},
     };
     EXPECT_EQ(*settings, expected);
+}
+
+// Each waveform is one True among the three button records; with none selected all three are False.
+TEST(ChannelOptionFile, WaveformIsWrittenAsItsThreeButtons) {
+    const struct {
+        Waveform waveform;
+        const char *option1, *option2, *option3;
+    } cases[] = {
+        {Waveform::Square, "True", "False", "False"},
+        {Waveform::Sine, "False", "True", "False"},
+        {Waveform::Triangle, "False", "False", "True"},
+        {Waveform::None, "False", "False", "False"},
+    };
+    for (const auto& c : cases) {
+        ChannelOptions o = SampleOptions();
+        o.waveform = c.waveform;
+        QStringList values;
+        for (const SettingsRecord& r : ChannelOptionRecords(o))
+            if (r.key.startsWith(QStringLiteral("Option")))
+                values << r.key + r.value;
+        EXPECT_EQ(values,
+                  (QStringList{QStringLiteral("Option1=") + c.option1, QStringLiteral("Option2=") + c.option2,
+                               QStringLiteral("Option3=") + c.option3}))
+            << int(c.waveform);
+    }
 }
 
 TEST(ChannelOptionFile, WritesNothingWithoutAProgramAndRefusesBadStates) {
