@@ -95,11 +95,11 @@ void ChannelController::showOptions(const ProgramOptions& options) {
 }
 
 void ChannelController::setDutyText(const QString& text) {
-    window_.optionsPanel()->field("Text11")->setText(text);
+    window_.optionsPanel()->dutyCycleField()->setText(text);
 }
 
 void ChannelController::setMultiplierText(const QString& text) {
-    window_.optionsPanel()->field("Text14")->setText(text);
+    window_.optionsPanel()->multiplierField()->setText(text);
 }
 
 void ChannelController::setClientNames(const QString& text) {

@@ -170,6 +170,7 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     languagePanel_ = new LanguagePanel(surface_);
     languagePanel_->setGeometry(TwipRect(11640, 840, 2055, 4575));
     channelButtons_ = BuildChannelButtons(surface_);
+    settingControls_ = SettingControls(*this);
 
     ApplyBuiltInTexts(this, TextWindow::Main);
     ConnectPanels();
@@ -318,7 +319,7 @@ void MainWindow::ShowOptions(const ProgramOptions& options) {
 
 void MainWindow::ApplyPreset(Preset preset) {
     for (const PresetSetting& setting : PresetSettings(preset))
-        ApplyPresetSettingTo(surface_, setting);
+        ApplyPresetSettingTo(settingControls_, setting);
 }
 
 void MainWindow::SetMainControlsEnabled(bool enabled) {

@@ -41,17 +41,4 @@ Waveform WaveformPanel::waveform() const {
     return Waveform::None;
 }
 
-void WaveformPanel::setWaveform(Waveform waveform) {
-    if (QRadioButton* chosen = button(waveform)) {
-        chosen->setChecked(true);
-        return;
-    }
-    // An exclusive button cannot be cleared on its own; step out of the group for a moment.
-    for (QRadioButton* b : buttons_) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
-    }
-}
-
 } // namespace halvex

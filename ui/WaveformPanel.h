@@ -19,8 +19,6 @@ public:
 
     // The selected button; None when a file cleared all three.
     Waveform waveform() const;
-    // Selects the button of `waveform`; None clears all three.
-    void setWaveform(Waveform waveform);
 
     // The button of a waveform other than None.
     QRadioButton* button(Waveform waveform) const;

@@ -2,8 +2,11 @@
 
 #include "support/ProgramInfo.h"
 #include "support/TextFile.h"
+#include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramOptionsPanel.h"
+#include "ui/SettingControls.h"
 #include "ui/WaveformPanel.h"
 
 #include <QCheckBox>
@@ -19,30 +22,13 @@ namespace halvex {
 
 namespace {
 
-template <class W> W* Named(const MainWindow& window, const QString& name) {
-    return window.findChild<W*>(name);
+int StateOf(const QCheckBox* box) {
+    if (!box)
+        return 0;
+    return box->checkState() == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
 }
 
-QString TextOf(const MainWindow& window, const char* name) {
-    if (auto* field = Named<QLineEdit>(window, QString::fromLatin1(name)))
-        return field->text();
-    return {};
-}
-
-QString CaptionOf(const MainWindow& window, const char* name) {
-    if (auto* label = Named<QLabel>(window, QString::fromLatin1(name)))
-        return label->text();
-    return {};
-}
-
-int StateOf(const MainWindow& window, const QString& name) {
-    if (auto* box = Named<QCheckBox>(window, name))
-        return int(box->checkState()) == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
-    return 0;
-}
-
-bool Selected(const MainWindow& window, const QString& name) {
-    auto* option = Named<QRadioButton>(window, name);
+bool Selected(const QRadioButton* option) {
     return option && option->isChecked();
 }
 
@@ -71,23 +57,23 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
             window.clientPanel()->showSelection(window.selection().names);
         return true;
     }
-    QWidget* control = window.findChild<QWidget*>(s.control);
-    if (!control)
+    const SettingControls& controls = window.settingControls();
+    if (!controls.find(s.control))
         return false;
     switch (s.action) {
     case Action::SetText:
-        if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        if (auto* field = controls.get<QLineEdit>(s.control)) {
             field->setText(s.text);
             return true;
         }
-        if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+        if (auto* notes = controls.get<QPlainTextEdit>(s.control)) {
             QString text = s.text;
             notes->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             return true;
         }
         return false;
     case Action::SetState:
-        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        if (auto* box = controls.get<QCheckBox>(s.control)) {
             if (s.number == 2)
                 box->setTristate(true);
             box->setCheckState(s.number == 2 ? Qt::PartiallyChecked
@@ -96,13 +82,13 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
         }
         return false;
     case Action::Select:
-        if (auto* option = qobject_cast<QRadioButton*>(control)) {
+        if (auto* option = controls.get<QRadioButton>(s.control)) {
             option->setChecked(true);
             return true;
         }
         return false;
     case Action::Clear:
-        if (auto* option = qobject_cast<QRadioButton*>(control)) {
+        if (auto* option = controls.get<QRadioButton>(s.control)) {
             // An exclusive button cannot be cleared on its own; step out of the group for a moment.
             const bool exclusive = option->autoExclusive();
             option->setAutoExclusive(false);
@@ -112,7 +98,7 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
         }
         return false;
     case Action::SelectIndex:
-        if (auto* list = qobject_cast<QComboBox*>(control)) {
+        if (auto* list = controls.get<QComboBox>(s.control)) {
             if (s.number < 0 || s.number >= list->count())
                 return false;
             list->setCurrentIndex(s.number);
@@ -136,38 +122,42 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
     const QFileInfo catalogue(FindFileNoCase(workingFolder, QStringLiteral("Frequencies.csv")));
     if (catalogue.exists())
         c.fileDateTime = QLocale::system().toString(catalogue.lastModified(), QLocale::ShortFormat);
+    // The category boxes and Check6 share one numbered run of records, and so do the waveform and the
+    // language buttons: those are read by their record keys.
+    const SettingControls& controls = window.settingControls();
     for (int i = 0; i < 11; ++i)
-        c.checks[std::size_t(i)] = StateOf(window, QStringLiteral("Check%1").arg(i + 1));
-    c.skipDuplicates = StateOf(window, QStringLiteral("Check13"));
+        c.checks[std::size_t(i)] = StateOf(controls.get<QCheckBox>(QStringLiteral("Check%1").arg(i + 1)));
     for (int i = 0; i < 18; ++i)
-        c.options[std::size_t(i)] = Selected(window, QStringLiteral("Option%1").arg(i + 1));
-    c.repeatEachFrequency = TextOf(window, "Text2");
-    c.repeatEachSet = TextOf(window, "Text3");
-    c.repeatProgram = TextOf(window, "Text4");
-    c.generatorCount = TextOf(window, "Text5");
-    c.refreshRate = TextOf(window, "Text8");
-    c.dutyCycle = TextOf(window, "Text11");
-    c.multiplier = TextOf(window, "Text14");
-    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        c.applyPattern = apply->currentIndex();
+        c.options[std::size_t(i)] =
+            Selected(controls.get<QRadioButton>(QStringLiteral("Option%1").arg(i + 1)));
+    const ProgramOptionsPanel& options = *window.optionsPanel();
+    c.skipDuplicates = StateOf(options.skipDuplicatesBox());
+    c.repeatEachFrequency = options.repeatEachFrequencyField()->text();
+    c.repeatEachSet = options.repeatEachSetField()->text();
+    c.repeatProgram = options.repeatProgramField()->text();
+    c.generatorCount = window.advancedMenu()->generatorCountField()->text();
+    c.refreshRate = window.advancedMenu()->refreshRateField()->text();
+    c.dutyCycle = options.dutyCycleField()->text();
+    c.multiplier = options.multiplierField()->text();
+    c.applyPattern = options.applyList()->currentIndex();
     return c;
 }
 
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
+    const ProgramOptionsPanel& options = *window.optionsPanel();
     ChannelOptions o;
-    o.repeatEachFrequency = TextOf(window, "Text2");
-    o.repeatEachSet = TextOf(window, "Text3");
-    o.repeatProgram = TextOf(window, "Text4");
+    o.repeatEachFrequency = options.repeatEachFrequencyField()->text();
+    o.repeatEachSet = options.repeatEachSetField()->text();
+    o.repeatProgram = options.repeatProgramField()->text();
     o.notes = NotesText(window);
     o.names = window.clientPanel()->names();
-    o.dutyCycle = TextOf(window, "Text11");
+    o.dutyCycle = options.dutyCycleField()->text();
     o.emails = window.clientPanel()->emails();
-    o.multiplier = TextOf(window, "Text14");
-    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        o.applyPattern = apply->currentIndex();
+    o.multiplier = options.multiplierField()->text();
+    o.applyPattern = options.applyList()->currentIndex();
     o.waveform = window.waveformPanel()->waveform();
-    o.gate = StateOf(window, QStringLiteral("Check6"));
-    o.skipDuplicates = StateOf(window, QStringLiteral("Check13"));
+    o.gate = StateOf(options.gateBox());
+    o.skipDuplicates = StateOf(options.skipDuplicatesBox());
     const ProgramSelection& s = window.selection();
     o.setNames = s.names;
     o.setRows = s.rows;
@@ -177,26 +167,26 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
 }
 
 RunLogWindow RunLogWindowFrom(const MainWindow& window) {
+    const ProgramOptionsPanel& options = *window.optionsPanel();
     RunLogWindow w;
     w.names = window.clientPanel()->names();
     w.emails = window.clientPanel()->emails();
     w.notes = NotesText(window);
     w.programs = window.selection().names;
     w.waveform = window.waveformPanel()->waveform();
-    w.gate = StateOf(window, QStringLiteral("Check6")) != 0;
-    w.skipDuplicates = StateOf(window, QStringLiteral("Check13")) != 0;
-    w.multiplier = TextOf(window, "Text14");
-    w.multiplierCaption = CaptionOf(window, "Label52");
-    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        w.applyPattern = apply->currentText();
-    w.repeatFrequencyCaption = CaptionOf(window, "Label10");
-    w.repeatFrequency = TextOf(window, "Text2");
-    w.repeatSetCaption = CaptionOf(window, "Label12");
-    w.repeatSet = TextOf(window, "Text3");
-    w.repeatProgramCaption = CaptionOf(window, "Label14");
-    w.repeatProgram = TextOf(window, "Text4");
-    w.dutyCaption = CaptionOf(window, "Label49");
-    w.duty = TextOf(window, "Text11");
+    w.gate = StateOf(options.gateBox()) != 0;
+    w.skipDuplicates = StateOf(options.skipDuplicatesBox()) != 0;
+    w.multiplier = options.multiplierField()->text();
+    w.multiplierCaption = options.multiplierCaption()->text();
+    w.applyPattern = options.applyList()->currentText();
+    w.repeatFrequencyCaption = options.repeatEachFrequencyCaption()->text();
+    w.repeatFrequency = options.repeatEachFrequencyField()->text();
+    w.repeatSetCaption = options.repeatEachSetCaption()->text();
+    w.repeatSet = options.repeatEachSetField()->text();
+    w.repeatProgramCaption = options.repeatProgramCaption()->text();
+    w.repeatProgram = options.repeatProgramField()->text();
+    w.dutyCaption = options.dutyCycleCaption()->text();
+    w.duty = options.dutyCycleField()->text();
     return w;
 }
 

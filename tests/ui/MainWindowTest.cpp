@@ -1,14 +1,19 @@
 #include "WindowFixture.h"
 
+#include "persistence/ChannelFiles.h"
+#include "persistence/ConfigurationFile.h"
 #include "support/ProgramInfo.h"
 #include "ui/ChannelIdentifier.h"
 #include "ui/ControlTexts.h"
 #include "ui/SplashWindow.h"
 #include "ui/Twips.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 
 namespace halvex::test {
@@ -120,6 +125,27 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
     EXPECT_EQ(window.windowTitle(), "Halvex v1.24a 19200 baud" + AboutText());
     for (const char* hidden : {"Frame3", "Frame4", "Frame7"})
         EXPECT_TRUE(find(hidden)->isHidden()) << hidden;
+}
+
+// Every record of the configuration and channel files reaches the control that carries its key, and a
+// key no control carries reaches none.
+TEST_F(MainWindowTest, EveryFileRecordReachesTheControlOfItsKey) {
+    std::vector<SettingsRecord> records = ConfigurationRecords(Configuration{});
+    for (const SettingsRecord& r : ChannelOptionRecords(ChannelOptions{}))
+        records.push_back(r);
+    const SettingControls& controls = window.settingControls();
+    for (const SettingsRecord& r : records) {
+        const QString key = r.key.chopped(1);
+        if (key == u"VersionNumber")
+            continue;
+        SCOPED_TRACE(key.toStdString());
+        const SettingControls::Control* control = controls.find(key);
+        ASSERT_NE(control, nullptr);
+        QWidget* widget = std::visit([](auto* w) -> QWidget* { return w; }, *control);
+        EXPECT_EQ(widget, window.findChild<QWidget*>(key));
+    }
+    EXPECT_EQ(controls.find(u"Text1"), nullptr) << "the search field is no setting";
+    EXPECT_EQ(controls.find(u"List2"), nullptr) << "the program lists are the selection's";
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowIsRefusedWithAMessage) {
