@@ -76,13 +76,6 @@ ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     }
 }
 
-QLineEdit* ProgramOptionsPanel::field(QStringView control) const {
-    for (QLineEdit* f : {multiplier_, repeatEachFrequency_, repeatEachSet_, repeatProgram_, dutyCycle_})
-        if (f->objectName() == control)
-            return f;
-    return nullptr;
-}
-
 void ProgramOptionsPanel::readInto(ProgramOptions& options) const {
     options.multiplier = multiplier_->text();
     options.repeatEachFrequency = repeatEachFrequency_->text();

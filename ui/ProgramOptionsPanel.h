@@ -23,8 +23,6 @@ public:
     void readInto(ProgramOptions& options) const;
     void showOptions(const ProgramOptions& options);
 
-    // The text field a record key names ("Text2", "Text3", "Text4", "Text11", "Text14"), or nullptr.
-    QLineEdit* field(QStringView control) const;
     QLineEdit* multiplierField() const { return multiplier_; }                   // Text14
     QLineEdit* repeatEachFrequencyField() const { return repeatEachFrequency_; } // Text2
     QLineEdit* repeatEachSetField() const { return repeatEachSet_; }             // Text3
