@@ -226,7 +226,8 @@ void MainWindow::ConnectPanels() {
     for (const FieldBounds& b : ClampBoundsTable()) {
         if (QLatin1String(b.control) == QLatin1String("Text8"))
             continue;
-        auto* field = Control<QLineEdit>(this, b.control);
+        QLineEdit* field = settingControls_.get<QLineEdit>(QString::fromLatin1(b.control));
+        Q_ASSERT(field);
         OnFocusLost(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
     }
 
