@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -180,6 +181,7 @@ private:
     AdvancedMenu* advancedMenu_ = nullptr;
     LanguagePanel* languagePanel_ = nullptr;
     SettingControls settingControls_;
+    std::vector<QWidget*> lockedControls_; // what a channel's open control box disables
     ChannelButtons channelButtons_{};
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;

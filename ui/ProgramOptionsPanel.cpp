@@ -65,6 +65,12 @@ ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     repeatEachSetCaption_ = Control<QLabel>(this, "Label12");
     repeatProgramCaption_ = Control<QLabel>(this, "Label14");
     dutyCycleCaption_ = Control<QLabel>(this, "Label49");
+    locked_.push_back(this);
+    for (const char* name :
+         {"Text2",   "Text3",   "Text4",   "Text11",  "Text14",  "Combo2",   "Check6",   "Check13",
+          "Label8",  "Label10", "Label11", "Label12", "Label13", "Label14",  "Label15",  "Label29",
+          "Label36", "Label47", "Label49", "Label50", "Label52", "Command6", "Command9", "Command15"})
+        locked_.push_back(Control<QWidget>(this, name));
 
     for (QLineEdit* repeat : {repeatEachFrequency_, repeatEachSet_, repeatProgram_})
         connect(repeat, &QLineEdit::textChanged, this, &ProgramOptionsPanel::repeatsChanged);

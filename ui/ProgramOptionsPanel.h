@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -40,12 +42,16 @@ public:
     QLabel* repeatProgramCaption() const { return repeatProgramCaption_; }             // Label14
     QLabel* dutyCycleCaption() const { return dutyCycleCaption_; }                     // Label49
 
+    // The panel's controls that a channel's open control box disables.
+    const std::vector<QWidget*>& lockedControls() const { return locked_; }
+
 signals:
     // The text of Text2, Text3 or Text4 changed: by typing, by a preset or by the program.
     void repeatsChanged();
     void presetClicked(halvex::Preset preset);
 
 private:
+    std::vector<QWidget*> locked_;
     QLineEdit* multiplier_;
     QLineEdit* repeatEachFrequency_;
     QLineEdit* repeatEachSet_;

@@ -27,6 +27,9 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QGroupBox(QStringLiteral("Wavefo
     buttons_ = {Control<QRadioButton>(this, "Option1"), Control<QRadioButton>(this, "Option2"),
                 Control<QRadioButton>(this, "Option3")};
     button(Waveform::Square)->setChecked(true);
+    locked_.push_back(this);
+    for (const char* name : {"Option1", "Option2", "Option3", "Label26", "Label27", "Label28"})
+        locked_.push_back(Control<QWidget>(this, name));
 }
 
 QRadioButton* WaveformPanel::button(Waveform waveform) const {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 
 #include <array>
+#include <vector>
 
 class QRadioButton;
 
@@ -23,7 +24,11 @@ public:
     // The button of a waveform other than None.
     QRadioButton* button(Waveform waveform) const;
 
+    // The panel's controls that a channel's open control box disables.
+    const std::vector<QWidget*>& lockedControls() const { return locked_; }
+
 private:
+    std::vector<QWidget*> locked_;
     std::array<QRadioButton*, 3> buttons_{}; // Option1 to Option3, in WaveformButton order
 };
 
