@@ -49,8 +49,8 @@ const ControlSpec TopRow[] = {
 };
 
 // The main window's own controls that a channel's open control box locks; each panel names its own (see
-// lockedControls()). The channel buttons, "Advanced", the rest of the Advanced menu, the control box and
-// the language panel stay as they are.
+// lockedControls()). The channel buttons, "Advanced", the rest of the Advanced menu, the control box, the
+// custom upload button and the language panel stay as they are.
 const char* const OwnLockedControls[] = {"Command1", "Command3"};
 
 } // namespace
