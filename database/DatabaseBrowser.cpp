@@ -45,9 +45,9 @@ QString DatabaseCountText(const FrequencyDatabase& database, const LanguageTable
 BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& boxes, const QString& Text1,
                         const LanguageTable& language) {
     BrowserList list;
-    list.Label3 = DatabaseCountText(database, language);
+    list.countText = DatabaseCountText(database, language);
     if (database.mainFileMissing) {
-        list.List1.append(MainFileMissingLine());
+        list.lines.append(MainFileMissingLine());
         return list;
     }
 
@@ -62,7 +62,7 @@ BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& 
 
     const UpperText search(Text1);
     const int count = database.count();
-    list.List1.reserve(count);
+    list.lines.reserve(count);
     list.viewRows.reserve(count);
     for (int n = 1; n <= count; ++n) {
         const int box = database.categoryBox(n);
@@ -70,7 +70,7 @@ BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& 
             continue;
         if (!database.upperLine(n).contains(search))
             continue;
-        list.List1.append(database.listLine(n));
+        list.lines.append(database.listLine(n));
         list.viewRows.append(n);
     }
     return list;

@@ -15,9 +15,9 @@ class LanguageTable;
 
 // What the database list shows: its lines, the row number behind each line, and the entry count.
 struct BrowserList {
-    QStringList List1;   // the list lines, or the single MainFileMissingLine()
-    QList<int> viewRows; // line i of List1 shows database row viewRows[i]; empty while the file is missing
-    QString Label3;      // "MSG6: <count>", the number of loaded rows (not the number shown)
+    QStringList lines;   // the lines of the list (List1), or the single MainFileMissingLine()
+    QList<int> viewRows; // line i shows database row viewRows[i]; empty while the file is missing
+    QString countText;   // "MSG6: <count>" for Label3, the number of loaded rows (not the number shown)
 
     friend bool operator==(const BrowserList&, const BrowserList&) = default;
 };

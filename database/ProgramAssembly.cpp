@@ -71,9 +71,9 @@ std::vector<Item> ScanItems(QStringView text, const FrequencySet* set) {
 
 const FrequencySet* RowOfEntry(const ProgramSelection& selection, qsizetype k,
                                const FrequencyDatabase& database) {
-    if (k >= selection.List3.size())
+    if (k >= selection.rows.size())
         return nullptr;
-    const double number = LeadingNumber(selection.List3[k]);
+    const double number = LeadingNumber(selection.rows[k]);
     if (number != std::floor(number))
         return nullptr;
     return database.row(RoundToInt32(number));
@@ -98,7 +98,7 @@ QString TotalMinutesText(float totalSeconds) {
 
 ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabase& database,
                              const ProgramOptions& options, const LanguageTable& language) {
-    selection.List5.clear();
+    selection.steps.clear();
     ProgramTotal result;
 
     const double passes = RepeatCount(options.repeatProgram);
@@ -106,10 +106,10 @@ ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabas
     const double itemRepeats = RepeatCount(options.repeatEachFrequency);
 
     std::vector<std::vector<Item>> entries;
-    entries.reserve(std::size_t(selection.List4.size()));
+    entries.reserve(std::size_t(selection.frequencies.size()));
     double stepsPerPass = 0.0;
-    for (qsizetype k = 0; k < selection.List4.size(); ++k) {
-        entries.push_back(ScanItems(selection.List4[k], RowOfEntry(selection, k, database)));
+    for (qsizetype k = 0; k < selection.frequencies.size(); ++k) {
+        entries.push_back(ScanItems(selection.frequencies[k], RowOfEntry(selection, k, database)));
         if (setRepeats > 0 && itemRepeats > 0)
             stepsPerPass += setRepeats * itemRepeats * double(entries.back().size());
     }
@@ -118,7 +118,7 @@ ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabas
     // The loops count down from the repeat counts but stop at the channel's capacity, so nine-digit
     // repeat fields cost no more than a full program. A pass that emits nothing ends them at once.
     const qsizetype capacity = MaxProgramSteps;
-    selection.List5.reserve(qsizetype(std::min(result.describedSteps, double(capacity))));
+    selection.steps.reserve(qsizetype(std::min(result.describedSteps, double(capacity))));
     float total = 0.0f;
     bool full = false;
     if (stepsPerPass > 0) {
@@ -129,11 +129,11 @@ ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabas
                 for (double s = 0; s < setRepeats && !full; ++s) {
                     for (const Item& item : items) {
                         for (double f = 0; f < itemRepeats; ++f) {
-                            if (selection.List5.size() == capacity) {
+                            if (selection.steps.size() == capacity) {
                                 full = true;
                                 break;
                             }
-                            selection.List5.append(item.line);
+                            selection.steps.append(item.line);
                             total = float(double(total) + item.dwell);
                         }
                         if (full)
@@ -147,9 +147,9 @@ ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabas
     }
 
     result.totalSeconds = total;
-    result.cut = result.describedSteps > double(selection.List5.size());
+    result.cut = result.describedSteps > double(selection.steps.size());
     if (result.cut)
-        result.cutNotice = QString::number(selection.List5.size()) + QStringLiteral(" / ") +
+        result.cutNotice = QString::number(selection.steps.size()) + QStringLiteral(" / ") +
                            NumberText(result.describedSteps);
     result.Label18 = language.text(u"MSG7") + u' ' + TotalMinutesText(total) + u' ' + language.text(u"MSG8");
     return result;

@@ -28,7 +28,7 @@ struct ProgramTotal {
     friend bool operator==(const ProgramTotal&, const ProgramTotal&) = default;
 };
 
-// Rebuilds selection.List5 from List3 and List4 and the repeat fields of `options` (Text2 every
+// Rebuilds selection.steps from List3 and List4 and the repeat fields of `options` (Text2 every
 // frequency, Text3 each set, Text4 the program). A step line is the item's digits, "." and "-" (a
 // frequency, "0" for a rest, or a sweep "start-end"), ";", and the dwell in seconds in its shortest
 // decimal form:

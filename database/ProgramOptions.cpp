@@ -5,18 +5,6 @@
 
 namespace halvex {
 
-int ChannelWaveformNumber(Waveform waveform) {
-    switch (waveform) {
-    case Waveform::Square:
-        return 2;
-    case Waveform::Sine:
-        return 0;
-    case Waveform::Triangle:
-        return 1;
-    }
-    return 2;
-}
-
 QString* ProgramOptions::field(QStringView control) {
     return const_cast<QString*>(std::as_const(*this).field(control));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Waveform.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,12 +11,6 @@
 #include <optional>
 
 namespace halvex {
-
-enum class Waveform { Square, Sine, Triangle }; // Option1, Option2, Option3
-
-// The number a channel stores for a waveform and the waveform command carries: 2 Square, 0 Sine,
-// 1 Triangle.
-int ChannelWaveformNumber(Waveform waveform);
 
 // The program option controls of the Program Options and Waveform panels. Text fields keep their text
 // as typed; the program reads them as numbers where it uses them. Defaults are those of the form.

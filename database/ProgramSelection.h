@@ -19,12 +19,12 @@ class FrequencyDatabase;
 // assembly: after a reload of changed files an entry keeps its old frequencies but takes the dwell of
 // whichever row now has its number.
 struct ProgramSelection {
-    QStringList List2;
-    QStringList List3;
-    QStringList List4;
-    QStringList List5;
+    QStringList names;       // List2
+    QStringList rows;        // List3
+    QStringList frequencies; // List4
+    QStringList steps;       // List5
 
-    int size() const { return int(List2.size()); }
+    int size() const { return int(names.size()); }
     bool operator==(const ProgramSelection&) const = default;
 };
 

@@ -112,19 +112,8 @@ QStringList StepListLines(const ChannelState& channel) {
 }
 
 RewrittenOptions CopyOptionsToChannel(ChannelState& c, const LoadedOptions& o) {
-    switch (o.waveform) {
-    case WaveformChoice::Square:
-        c.waveform = 2;
-        break;
-    case WaveformChoice::Sine:
-        c.waveform = 0;
-        break;
-    case WaveformChoice::Triangle:
-        c.waveform = 1;
-        break;
-    case WaveformChoice::None:
-        break;
-    }
+    if (const std::optional<int> number = ChannelWaveformNumber(o.waveform))
+        c.waveform = *number;
     c.gate4Hz = o.gate;
     c.skipDuplicates = o.skipDuplicates;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChannelEngine.h"
+#include "support/Waveform.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,12 +43,9 @@ void LoadStepTable(ChannelEngine& engine, int channel, const QStringList& progra
 // sweep, up to the end marker.
 QStringList StepListLines(const ChannelState& channel);
 
-// The waveform option buttons of the main window.
-enum class WaveformChoice { Square, Sine, Triangle, None };
-
 // What loading copies from the option controls into the channel.
 struct LoadedOptions {
-    WaveformChoice waveform = WaveformChoice::Square;
+    Waveform waveform = Waveform::Square; // None leaves the channel's waveform as it is
     bool gate = false;
     bool skipDuplicates = false;
     QString dutyText;       // Text11

@@ -129,7 +129,7 @@ void ChannelOperations::LoadChannel(int i) {
                 window_.applySetting(s);
         }
     }
-    window_.showClientSelection(fields_.selection().List2);
+    window_.showClientSelection(fields_.selection().names);
 
     // The options as they stand now become the channel's.
     LoadedOptions loaded;
@@ -143,9 +143,9 @@ void ChannelOperations::LoadChannel(int i) {
     window_.setDutyText(rewritten.dutyText);
     window_.setMultiplierText(rewritten.multiplierText);
 
-    LoadStepTable(engine_, i, fields_.selection().List5);
+    LoadStepTable(engine_, i, fields_.selection().steps);
 
-    if (fields_.selection().List5.isEmpty()) {
+    if (fields_.selection().steps.isEmpty()) {
         services_.dialogs.tell(texts_.text(u"MSGBOX9TEXT"), texts_.text(u"MSGBOX9TITLE"));
         window_.hideControlBox();
         window_.setMainControlsEnabled(true);
@@ -159,7 +159,7 @@ void ChannelOperations::LoadChannel(int i) {
         caption += u'(' + c.clientNames + QStringLiteral(")  ");
     window_.setControlBoxTitle(caption);
     window_.setSteps(StepListLines(c));
-    const QStringList programs = fields_.selection().List2;
+    const QStringList programs = fields_.selection().names;
     window_.setProgramNames(programs);
     if (fields_.channelToolTip(i) == DefaultToolTip()) {
         QString tip;

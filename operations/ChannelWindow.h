@@ -20,7 +20,7 @@ public:
     // The option controls of the Program Options and Waveform panels.
     virtual ProgramOptions options() const = 0;
     // The selected waveform option button; none when a configuration cleared all three.
-    virtual WaveformChoice waveform() const = 0;
+    virtual Waveform waveform() const = 0;
     // The client panel: names (Text7), e-mail addresses (Text13), and the notes (Text6) with their line
     // breaks as CR LF, as files, mail and the log take them.
     virtual QString clientNames() const = 0;

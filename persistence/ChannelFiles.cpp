@@ -53,26 +53,26 @@ QString ChannelOptionFileName(int channelIndex) {
 
 std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& o) {
     std::vector<SettingsRecord> records = {
-        {QStringLiteral("Text2="), o.text2},
-        {QStringLiteral("Text3="), o.text3},
-        {QStringLiteral("Text4="), o.text4},
-        {QStringLiteral("Text6="), o.text6, true},
-        {QStringLiteral("Text7="), o.text7},
-        {QStringLiteral("Text11="), o.text11},
-        {QStringLiteral("Text13="), o.text13},
-        {QStringLiteral("Text14="), o.text14},
-        {QStringLiteral("Combo2="), QString::number(o.combo2)},
-        {QStringLiteral("Option1="), TrueFalse(o.option1)},
-        {QStringLiteral("Option2="), TrueFalse(o.option2)},
-        {QStringLiteral("Option3="), TrueFalse(o.option3)},
-        {QStringLiteral("Check6="), QString::number(o.check6)},
-        {QStringLiteral("Check13="), QString::number(o.check13)},
+        {QStringLiteral("Text2="), o.repeatEachFrequency},
+        {QStringLiteral("Text3="), o.repeatEachSet},
+        {QStringLiteral("Text4="), o.repeatProgram},
+        {QStringLiteral("Text6="), o.notes, true},
+        {QStringLiteral("Text7="), o.names},
+        {QStringLiteral("Text11="), o.dutyCycle},
+        {QStringLiteral("Text13="), o.emails},
+        {QStringLiteral("Text14="), o.multiplier},
+        {QStringLiteral("Combo2="), QString::number(o.applyPattern)},
+        {QStringLiteral("Option1="), TrueFalse(WaveformButton(o.waveform) == 1)},
+        {QStringLiteral("Option2="), TrueFalse(WaveformButton(o.waveform) == 2)},
+        {QStringLiteral("Option3="), TrueFalse(WaveformButton(o.waveform) == 3)},
+        {QStringLiteral("Check6="), QString::number(o.gate)},
+        {QStringLiteral("Check13="), QString::number(o.skipDuplicates)},
     };
     const std::array<std::pair<const char*, const QStringList*>, 4> lists = {{
-        {"List2=", &o.list2},
-        {"List3=", &o.list3},
-        {"List4=", &o.list4},
-        {"List5=", &o.list5},
+        {"List2=", &o.setNames},
+        {"List3=", &o.setRows},
+        {"List4=", &o.setFrequencies},
+        {"List5=", &o.steps},
     }};
     for (const auto& [key, list] : lists)
         for (const QString& entry : *list)
@@ -82,7 +82,7 @@ std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& o) {
 
 ChannelFileWrite WriteChannelOptionFile(const QString& folder, int channelIndex,
                                         const ChannelOptions& options) {
-    if (options.list5.isEmpty())
+    if (options.steps.isEmpty())
         return ChannelFileWrite::NothingToWrite;
     const QString path = FindFileNoCase(folder, ChannelOptionFileName(channelIndex));
     return WriteTextContent(path, FormatSettingsRecords(ChannelOptionRecords(options))) == FileError::None

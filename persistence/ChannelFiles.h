@@ -2,6 +2,7 @@
 
 #include "persistence/SettingsRecords.h"
 #include "support/TextFile.h"
+#include "support/Waveform.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,23 +35,23 @@ QString ChannelOptionFileName(int channelIndex);
 
 // What a channel option file keeps: the option controls, the client panel and the four program lists.
 struct ChannelOptions {
-    QString text2, text3, text4;                           // repeat counts
-    QString text6;                                         // notes, the one multi-line text
-    QString text7;                                         // names
-    QString text11;                                        // duty cycle
-    QString text13;                                        // e-mail addresses
-    QString text14;                                        // multiplier
-    int combo2 = 0;                                        // Apply pattern index, -1 when none
-    bool option1 = true, option2 = false, option3 = false; // Square, Sine, Triangle
-    int check6 = 0, check13 = 0;
-    QStringList list2, list3, list4, list5;
+    QString repeatEachFrequency, repeatEachSet, repeatProgram; // Text2, Text3, Text4
+    QString notes;                                             // Text6, the one multi-line text
+    QString names;                                             // Text7
+    QString dutyCycle;                                         // Text11
+    QString emails;                                            // Text13
+    QString multiplier;                                        // Text14
+    int applyPattern = 0;                                      // Combo2 index, -1 when none
+    Waveform waveform = Waveform::Square;                      // Option1 to Option3, all False for None
+    int gate = 0, skipDuplicates = 0;                          // Check6, Check13 states (0 to 2)
+    QStringList setNames, setRows, setFrequencies, steps;      // List2 to List5, see ProgramSelection
 };
 
 std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& options);
 
 enum class ChannelFileWrite {
     Written,
-    NothingToWrite, // list5 is empty: nothing is written and an existing file stays as it was
+    NothingToWrite, // steps is empty: nothing is written and an existing file stays as it was
     Failed,         // the file could not be replaced; an existing file stays as it was
 };
 

@@ -23,17 +23,17 @@ std::vector<SettingsRecord> ConfigurationRecords(const Configuration& c) {
         records.push_back({QStringLiteral("FileDateTime="), *c.fileDateTime});
     for (int i = 0; i < 11; ++i)
         records.push_back({Key("Check", i + 1), QString::number(c.checks[std::size_t(i)])});
-    records.push_back({QStringLiteral("Check13="), QString::number(c.check13)});
+    records.push_back({QStringLiteral("Check13="), QString::number(c.skipDuplicates)});
     for (int i = 0; i < OptionButtonCount; ++i)
         records.push_back({Key("Option", i + 1), TrueFalse(c.options[std::size_t(i)])});
-    records.push_back({QStringLiteral("Text2="), c.text2});
-    records.push_back({QStringLiteral("Text3="), c.text3});
-    records.push_back({QStringLiteral("Text4="), c.text4});
-    records.push_back({QStringLiteral("Text5="), c.text5});
-    records.push_back({QStringLiteral("Text8="), c.text8});
-    records.push_back({QStringLiteral("Text11="), c.text11});
-    records.push_back({QStringLiteral("Text14="), c.text14});
-    records.push_back({QStringLiteral("Combo2="), QString::number(c.combo2)});
+    records.push_back({QStringLiteral("Text2="), c.repeatEachFrequency});
+    records.push_back({QStringLiteral("Text3="), c.repeatEachSet});
+    records.push_back({QStringLiteral("Text4="), c.repeatProgram});
+    records.push_back({QStringLiteral("Text5="), c.generatorCount});
+    records.push_back({QStringLiteral("Text8="), c.refreshRate});
+    records.push_back({QStringLiteral("Text11="), c.dutyCycle});
+    records.push_back({QStringLiteral("Text14="), c.multiplier});
+    records.push_back({QStringLiteral("Combo2="), QString::number(c.applyPattern)});
     return records;
 }
 

@@ -21,10 +21,12 @@ struct Configuration {
     QString versionNumber;
     std::optional<QString> fileDateTime; // the catalogue's last-modified time; left out when it is missing
     std::array<int, 11> checks{};        // Check1 .. Check11
-    int check13 = 0;
-    std::array<bool, OptionButtonCount> options{}; // Option1 .. Option18
-    QString text2, text3, text4, text5, text8, text11, text14;
-    int combo2 = 0; // -1 when nothing is selected
+    int skipDuplicates = 0;              // Check13 state
+    std::array<bool, OptionButtonCount> options{};             // Option1 .. Option18
+    QString repeatEachFrequency, repeatEachSet, repeatProgram; // Text2, Text3, Text4
+    QString generatorCount, refreshRate;                       // Text5, Text8
+    QString dutyCycle, multiplier;                             // Text11, Text14
+    int applyPattern = 0;                                      // Combo2 index, -1 when nothing is selected
 };
 
 constexpr const char* ConfigurationFileName = "HalvexConfig.txt";

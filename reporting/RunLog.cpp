@@ -43,16 +43,16 @@ QStringList RunLogEntry(RunLogKind kind, const QString& channelNumber, const Run
     lines.append(QStringLiteral("Programs Selected:"));
     lines.append(w.programs);
     switch (w.waveform) {
-    case RunLogWindow::Waveform::Square:
+    case Waveform::Square:
         lines.append(QStringLiteral("Waveform = Square"));
         break;
-    case RunLogWindow::Waveform::Sine:
+    case Waveform::Sine:
         lines.append(QStringLiteral("Waveform = Sine"));
         break;
-    case RunLogWindow::Waveform::Triangle:
+    case Waveform::Triangle:
         lines.append(QStringLiteral("Waveform = Triangle"));
         break;
-    case RunLogWindow::Waveform::None:
+    case Waveform::None:
         break;
     }
     lines.append(w.gate ? QStringLiteral("Gating ON") : QStringLiteral("Gating OFF"));

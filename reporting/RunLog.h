@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/Clock.h"
+#include "support/Waveform.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,6 @@ namespace halvex {
 
 // What the run log takes from the main window at the moment of an entry.
 struct RunLogWindow {
-    enum class Waveform { None, Square, Sine, Triangle };
-
     QString names;        // Text7
     QString emails;       // Text13
     QString notes;        // Text6; line breaks stay in the entry

@@ -28,6 +28,7 @@ public:
     QLineEdit* generatorCountField() const { return generatorCount_; }
     QPushButton* reloadButton() const { return reload_; }
     QPushButton* rescanButton() const { return rescan_; }
+    QLabel* countLabel() const { return count_; }
     QPushButton* identifyButton() const { return identify_; }
     // Label44, the number of generators found.
     void setGeneratorCountText(const QString& text);

@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Platform.h"
 #include "ui/ProgramOptionsPanel.h"
+#include "ui/WaveformPanel.h"
 #include "ui/WindowRecords.h"
 
 #include <QLineEdit>
@@ -36,8 +37,8 @@ ProgramOptions ChannelController::options() const {
     return window_.CurrentOptions();
 }
 
-WaveformChoice ChannelController::waveform() const {
-    return SelectedWaveform(window_);
+Waveform ChannelController::waveform() const {
+    return window_.waveformPanel()->waveform();
 }
 
 QString ChannelController::clientNames() const {
@@ -94,11 +95,11 @@ void ChannelController::showOptions(const ProgramOptions& options) {
 }
 
 void ChannelController::setDutyText(const QString& text) {
-    window_.optionsPanel()->field("Text11")->setText(text);
+    window_.optionsPanel()->dutyCycleField()->setText(text);
 }
 
 void ChannelController::setMultiplierText(const QString& text) {
-    window_.optionsPanel()->field("Text14")->setText(text);
+    window_.optionsPanel()->multiplierField()->setText(text);
 }
 
 void ChannelController::setClientNames(const QString& text) {

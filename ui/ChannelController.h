@@ -49,7 +49,7 @@ public:
 private:
     // OperatorFields
     ProgramOptions options() const override;
-    WaveformChoice waveform() const override;
+    Waveform waveform() const override;
     QString clientNames() const override;
     QString clientEmails() const override;
     QString notes() const override;

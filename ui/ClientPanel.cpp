@@ -44,6 +44,10 @@ ClientPanel::ClientPanel(QWidget* parent) : QGroupBox(QStringLiteral("Channel Da
     emails_ = Control<QLineEdit>(this, "Text13");
     notes_ = Control<QPlainTextEdit>(this, "Text6");
     selection_ = Control<QListWidget>(this, "List2");
+    locked_.push_back(this);
+    for (const char* name : {"Text6", "Text7", "Text13", "List2", "Label32", "Label34", "Label35", "Command4",
+                             "Command8", "Command19", "Command21", "Command22", "Command23", "Command24"})
+        locked_.push_back(Control<QWidget>(this, name));
     KeepOnOneLine(names_);
     KeepOnOneLine(emails_);
 

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <vector>
+
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -32,6 +34,9 @@ public:
     QPlainTextEdit* notesField() const { return notes_; }
     QListWidget* selectionList() const { return selection_; }
 
+    // The panel's controls that a channel's open control box disables.
+    const std::vector<QWidget*>& lockedControls() const { return locked_; }
+
 signals:
     // Double-click on entry `entry` (from 0) of List2.
     void removeEntryRequested(int entry);
@@ -41,6 +46,7 @@ signals:
     void identifyRequested();
 
 private:
+    std::vector<QWidget*> locked_;
     QLineEdit* names_;
     QLineEdit* emails_;
     QPlainTextEdit* notes_;

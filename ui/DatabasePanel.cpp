@@ -64,6 +64,11 @@ DatabasePanel::DatabasePanel(QWidget* surface) : QObject(surface) {
     search_ = Control<QLineEdit>(surface, "Text1");
     description_ = Control<QLabel>(surface, "Label17");
     list_ = Control<QListView>(surface, "List1");
+    for (const char* name : {"Frame2",   "Check1",    "Check2",  "Check3",  "Check4",   "Check5",  "Check7",
+                             "Check8",   "Check9",    "Check10", "Check11", "Label1",   "Label2",  "Label4",
+                             "Label5",   "Label16",   "Label19", "Label21", "Label24",  "Label25", "Label33",
+                             "Command5", "Command18", "Text1",   "Label7",  "Command2", "List1",   "Label17"})
+        locked_.push_back(Control<QWidget>(surface, name));
     SetBaseColour(list_, colours::White);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

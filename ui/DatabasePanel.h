@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -48,6 +49,9 @@ public:
     QListView* list() const { return list_; }
     BrowserListModel* model() const { return model_; }
 
+    // The panel's controls that a channel's open control box disables.
+    const std::vector<QWidget*>& lockedControls() const { return locked_; }
+
 signals:
     // A box changed its state or the search text changed: the list must be rebuilt.
     void filterChanged();
@@ -57,6 +61,7 @@ signals:
     void lineDoubleClicked(int line);
 
 private:
+    std::vector<QWidget*> locked_;
     QGroupBox* frame_;
     std::array<QCheckBox*, 10> boxes_{};
     QLineEdit* search_;

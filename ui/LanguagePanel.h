@@ -29,6 +29,8 @@ public:
     int selectedOption() const;
     // Selects Option<option> without loading its language.
     void selectOption(int option);
+    // The option button of row `row`, as OptionName names it.
+    QRadioButton* option(int row) const { return options_[std::size_t(row)]; }
     // Renames one row's label, named as the language list file names it; an unknown name changes nothing.
     void setRowCaption(const QString& label, const QString& caption);
 

@@ -48,95 +48,10 @@ const ControlSpec TopRow[] = {
     {Kind::Button, "Command3", 14280, 0, 855, 450, "Quit"},
 };
 
-// The controls that a channel's open control box locks, group by group. The channel buttons, "Advanced",
-// the rest of the Advanced menu, the control box, the custom upload button and the language panel stay
-// as they are.
-const char* const MainControls[] = {
-    // Database browser.
-    "Frame2",
-    "Check1",
-    "Check2",
-    "Check3",
-    "Check4",
-    "Check5",
-    "Check7",
-    "Check8",
-    "Check9",
-    "Check10",
-    "Check11",
-    "Label1",
-    "Label2",
-    "Label4",
-    "Label5",
-    "Label16",
-    "Label19",
-    "Label21",
-    "Label24",
-    "Label25",
-    "Label33",
-    "Command5",
-    "Command18",
-    "Text1",
-    "Label7",
-    "Command2",
-    "List1",
-    "Label17",
-    "Command1",
-    // Program options.
-    "Frame6",
-    "Text2",
-    "Text3",
-    "Text4",
-    "Text11",
-    "Text14",
-    "Combo2",
-    "Check6",
-    "Check13",
-    "Label8",
-    "Label10",
-    "Label11",
-    "Label12",
-    "Label13",
-    "Label14",
-    "Label15",
-    "Label29",
-    "Label36",
-    "Label47",
-    "Label49",
-    "Label50",
-    "Label52",
-    "Command6",
-    "Command9",
-    "Command15",
-    // Waveform.
-    "Frame5",
-    "Option1",
-    "Option2",
-    "Option3",
-    "Label26",
-    "Label27",
-    "Label28",
-    // Client panel.
-    "Frame1",
-    "Text6",
-    "Text7",
-    "Text13",
-    "List2",
-    "Label32",
-    "Label34",
-    "Label35",
-    "Command4",
-    "Command8",
-    "Command19",
-    "Command21",
-    "Command22",
-    "Command23",
-    "Command24",
-    // Others.
-    "Command3",
-    "Command14",
-    "Label3",
-};
+// The main window's own controls that a channel's open control box locks; each panel names its own (see
+// lockedControls()). The channel buttons, "Advanced", the rest of the Advanced menu, the control box, the
+// custom upload button and the language panel stay as they are.
+const char* const OwnLockedControls[] = {"Command1", "Command3"};
 
 } // namespace
 
@@ -170,6 +85,15 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     languagePanel_ = new LanguagePanel(surface_);
     languagePanel_->setGeometry(TwipRect(11640, 840, 2055, 4575));
     channelButtons_ = BuildChannelButtons(surface_);
+    settingControls_ = SettingControls(*this);
+    for (const char* name : OwnLockedControls)
+        lockedControls_.push_back(Control<QWidget>(surface_, name));
+    for (const std::vector<QWidget*>& panel :
+         {databasePanel_->lockedControls(), optionsPanel_->lockedControls(), waveformPanel_->lockedControls(),
+          clientPanel_->lockedControls()})
+        lockedControls_.insert(lockedControls_.end(), panel.begin(), panel.end());
+    lockedControls_.push_back(advancedMenu_->rescanButton());
+    lockedControls_.push_back(advancedMenu_->countLabel());
 
     ApplyBuiltInTexts(this, TextWindow::Main);
     ConnectPanels();
@@ -225,7 +149,8 @@ void MainWindow::ConnectPanels() {
     for (const FieldBounds& b : ClampBoundsTable()) {
         if (QLatin1String(b.control) == QLatin1String("Text8"))
             continue;
-        auto* field = Control<QLineEdit>(this, b.control);
+        QLineEdit* field = settingControls_.get<QLineEdit>(QString::fromLatin1(b.control));
+        Q_ASSERT(field);
         OnFocusLost(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
     }
 
@@ -277,8 +202,8 @@ void MainWindow::ReloadDatabase() {
 
 void MainWindow::RebuildDatabaseList() {
     browserList_ = RebuildList(database_, databasePanel_->boxes(), databasePanel_->searchText(), language_);
-    databasePanel_->showLines(browserList_.List1);
-    advancedMenu_->setCountText(browserList_.Label3);
+    databasePanel_->showLines(browserList_.lines);
+    advancedMenu_->setCountText(browserList_.countText);
 }
 
 void MainWindow::PickLine(int line) {
@@ -289,7 +214,7 @@ void MainWindow::PickLine(int line) {
 
 void MainWindow::Reassemble() {
     programTotal_ = AssembleProgram(selection_, database_, CurrentOptions(), language_);
-    clientPanel_->showSelection(selection_.List2);
+    clientPanel_->showSelection(selection_.names);
     QString total = programTotal_.Label18;
     if (programTotal_.cut)
         total += QStringLiteral("  (") + programTotal_.cutNotice + u')';
@@ -318,12 +243,12 @@ void MainWindow::ShowOptions(const ProgramOptions& options) {
 
 void MainWindow::ApplyPreset(Preset preset) {
     for (const PresetSetting& setting : PresetSettings(preset))
-        ApplyPresetSettingTo(surface_, setting);
+        ApplyPresetSettingTo(settingControls_, setting);
 }
 
 void MainWindow::SetMainControlsEnabled(bool enabled) {
-    for (const char* name : MainControls)
-        Control<QWidget>(surface_, name)->setEnabled(enabled);
+    for (QWidget* control : lockedControls_)
+        control->setEnabled(enabled);
 }
 
 void MainWindow::ApplyRefreshRate() {

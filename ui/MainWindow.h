@@ -9,10 +9,12 @@
 #include "engine/ChannelDisplay.h"
 #include "generator/GeneratorCommand.h"
 #include "ui/ChannelGrid.h"
+#include "ui/SettingControls.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -114,6 +116,8 @@ public:
     ControlBox* controlBox() const { return controlBox_; }
     AdvancedMenu* advancedMenu() const { return advancedMenu_; }
     LanguagePanel* languagePanel() const { return languagePanel_; }
+    // The controls the settings files and presets name, by their record keys.
+    const SettingControls& settingControls() const { return settingControls_; }
     SplashWindow& splash() const { return *splash_; }
     ChannelIdentifier& channelIdentifier() const { return *identifier_; }
 
@@ -176,6 +180,8 @@ private:
     ControlBox* controlBox_ = nullptr;
     AdvancedMenu* advancedMenu_ = nullptr;
     LanguagePanel* languagePanel_ = nullptr;
+    SettingControls settingControls_;
+    std::vector<QWidget*> lockedControls_; // what a channel's open control box disables
     ChannelButtons channelButtons_{};
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;

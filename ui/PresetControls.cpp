@@ -1,36 +1,46 @@
 #include "ui/PresetControls.h"
 
-#include <QAbstractButton>
+#include "ui/SettingControls.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QWidget>
+#include <QRadioButton>
 
 namespace halvex {
 
-void ApplyPresetSettingTo(QWidget* root, const PresetSetting& setting) {
-    QWidget* w = root->findChild<QWidget*>(setting.control);
-    if (!w)
-        return;
+namespace {
+
+// The check box or option button of a key, or nullptr.
+QAbstractButton* ButtonOf(const SettingControls& controls, QStringView key) {
+    if (auto* box = controls.get<QCheckBox>(key))
+        return box;
+    return controls.get<QRadioButton>(key);
+}
+
+} // namespace
+
+void ApplyPresetSettingTo(const SettingControls& controls, const PresetSetting& setting) {
     switch (setting.action) {
     case PresetSetting::Action::SetChecked:
-        if (auto* box = qobject_cast<QAbstractButton*>(w))
+        if (auto* box = ButtonOf(controls, setting.control))
             box->setChecked(setting.number == 1);
         break;
     case PresetSetting::Action::Select:
-        if (auto* option = qobject_cast<QAbstractButton*>(w))
+        if (auto* option = ButtonOf(controls, setting.control))
             option->setChecked(true);
         break;
     case PresetSetting::Action::Clear:
         // An exclusive option button cannot be cleared by itself; selecting its sibling has cleared it.
-        if (auto* option = qobject_cast<QAbstractButton*>(w))
+        if (auto* option = ButtonOf(controls, setting.control))
             option->setChecked(false);
         break;
     case PresetSetting::Action::SetText:
-        if (auto* field = qobject_cast<QLineEdit*>(w))
+        if (auto* field = controls.get<QLineEdit>(setting.control))
             field->setText(setting.text);
         break;
     case PresetSetting::Action::SelectIndex:
-        if (auto* list = qobject_cast<QComboBox*>(w);
+        if (auto* list = controls.get<QComboBox>(setting.control);
             list && setting.number >= 0 && setting.number < list->count())
             list->setCurrentIndex(setting.number);
         break;

@@ -41,8 +41,6 @@ const ControlSpec Controls[] = {
     {Kind::Button, "Command15", 2760, 2640, 735, 255, "Remote"},
 };
 
-const char* const TextFields[] = {"Text14", "Text2", "Text3", "Text4", "Text11"};
-
 } // namespace
 
 ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
@@ -57,9 +55,25 @@ ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     gate_ = Control<QCheckBox>(this, "Check6");
     skipDuplicates_ = Control<QCheckBox>(this, "Check13");
     gateLabel_ = Control<QLabel>(this, "Label47");
+    multiplier_ = Control<QLineEdit>(this, "Text14");
+    repeatEachFrequency_ = Control<QLineEdit>(this, "Text2");
+    repeatEachSet_ = Control<QLineEdit>(this, "Text3");
+    repeatProgram_ = Control<QLineEdit>(this, "Text4");
+    dutyCycle_ = Control<QLineEdit>(this, "Text11");
+    multiplierCaption_ = Control<QLabel>(this, "Label52");
+    repeatEachFrequencyCaption_ = Control<QLabel>(this, "Label10");
+    repeatEachSetCaption_ = Control<QLabel>(this, "Label12");
+    repeatProgramCaption_ = Control<QLabel>(this, "Label14");
+    dutyCycleCaption_ = Control<QLabel>(this, "Label49");
+    locked_.push_back(this);
+    for (const char* name :
+         {"Text2",   "Text3",   "Text4",   "Text11",  "Text14",  "Combo2",   "Check6",   "Check13",
+          "Label8",  "Label10", "Label11", "Label12", "Label13", "Label14",  "Label15",  "Label29",
+          "Label36", "Label47", "Label49", "Label50", "Label52", "Command6", "Command9", "Command15"})
+        locked_.push_back(Control<QWidget>(this, name));
 
-    for (const char* repeat : {"Text2", "Text3", "Text4"})
-        connect(field(repeat), &QLineEdit::textChanged, this, &ProgramOptionsPanel::repeatsChanged);
+    for (QLineEdit* repeat : {repeatEachFrequency_, repeatEachSet_, repeatProgram_})
+        connect(repeat, &QLineEdit::textChanged, this, &ProgramOptionsPanel::repeatsChanged);
 
     for (Preset preset : {Preset::Contact, Preset::Plasma, Preset::Remote}) {
         auto* button = findChild<QPushButton*>(PresetButton(preset));
@@ -68,13 +82,12 @@ ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     }
 }
 
-QLineEdit* ProgramOptionsPanel::field(const char* control) const {
-    return Control<QLineEdit>(this, control);
-}
-
 void ProgramOptionsPanel::readInto(ProgramOptions& options) const {
-    for (const char* name : TextFields)
-        *options.field(QString::fromLatin1(name)) = field(name)->text();
+    options.multiplier = multiplier_->text();
+    options.repeatEachFrequency = repeatEachFrequency_->text();
+    options.repeatEachSet = repeatEachSet_->text();
+    options.repeatProgram = repeatProgram_->text();
+    options.dutyCycle = dutyCycle_->text();
     options.gate4Hz = gate_->isChecked();
     options.applyPattern = apply_->currentIndex();
     options.skipDuplicates = skipDuplicates_->isChecked();
@@ -83,8 +96,12 @@ void ProgramOptionsPanel::readInto(ProgramOptions& options) const {
 void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
     gate_->setChecked(options.gate4Hz);
     skipDuplicates_->setChecked(options.skipDuplicates);
-    for (const char* name : TextFields)
-        field(name)->setText(*options.field(QString::fromLatin1(name)));
+    // In the order the form lists them, which is the order their reactions run in.
+    multiplier_->setText(options.multiplier);
+    repeatEachFrequency_->setText(options.repeatEachFrequency);
+    repeatEachSet_->setText(options.repeatEachSet);
+    repeatProgram_->setText(options.repeatProgram);
+    dutyCycle_->setText(options.dutyCycle);
     if (options.applyPattern >= 0 && options.applyPattern < apply_->count())
         apply_->setCurrentIndex(options.applyPattern);
 }

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,9 +25,25 @@ public:
     void readInto(ProgramOptions& options) const;
     void showOptions(const ProgramOptions& options);
 
-    QLineEdit* field(const char* control) const;
-    QComboBox* applyList() const { return apply_; }
+    QLineEdit* multiplierField() const { return multiplier_; }                   // Text14
+    QLineEdit* repeatEachFrequencyField() const { return repeatEachFrequency_; } // Text2
+    QLineEdit* repeatEachSetField() const { return repeatEachSet_; }             // Text3
+    QLineEdit* repeatProgramField() const { return repeatProgram_; }             // Text4
+    QLineEdit* dutyCycleField() const { return dutyCycle_; }                     // Text11
+    QComboBox* applyList() const { return apply_; }                              // Combo2
+    QCheckBox* gateBox() const { return gate_; }                                 // Check6
+    QCheckBox* skipDuplicatesBox() const { return skipDuplicates_; }             // Check13
     QLabel* gateLabel() const { return gateLabel_; }
+
+    // The captions of the fields, as the run log names them.
+    QLabel* multiplierCaption() const { return multiplierCaption_; }                   // Label52
+    QLabel* repeatEachFrequencyCaption() const { return repeatEachFrequencyCaption_; } // Label10
+    QLabel* repeatEachSetCaption() const { return repeatEachSetCaption_; }             // Label12
+    QLabel* repeatProgramCaption() const { return repeatProgramCaption_; }             // Label14
+    QLabel* dutyCycleCaption() const { return dutyCycleCaption_; }                     // Label49
+
+    // The panel's controls that a channel's open control box disables.
+    const std::vector<QWidget*>& lockedControls() const { return locked_; }
 
 signals:
     // The text of Text2, Text3 or Text4 changed: by typing, by a preset or by the program.
@@ -33,10 +51,21 @@ signals:
     void presetClicked(halvex::Preset preset);
 
 private:
+    std::vector<QWidget*> locked_;
+    QLineEdit* multiplier_;
+    QLineEdit* repeatEachFrequency_;
+    QLineEdit* repeatEachSet_;
+    QLineEdit* repeatProgram_;
+    QLineEdit* dutyCycle_;
     QComboBox* apply_;
     QCheckBox* gate_;
     QCheckBox* skipDuplicates_;
     QLabel* gateLabel_;
+    QLabel* multiplierCaption_;
+    QLabel* repeatEachFrequencyCaption_;
+    QLabel* repeatEachSetCaption_;
+    QLabel* repeatProgramCaption_;
+    QLabel* dutyCycleCaption_;
 };
 
 } // namespace halvex

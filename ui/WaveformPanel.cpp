@@ -24,22 +24,24 @@ WaveformPanel::WaveformPanel(QWidget* parent) : QGroupBox(QStringLiteral("Wavefo
     setObjectName(QStringLiteral("Frame5"));
     BuildControls(this, Controls);
     SetBackground(this, colours::LightGreen);
-    Control<QRadioButton>(this, "Option1")->setChecked(true);
+    buttons_ = {Control<QRadioButton>(this, "Option1"), Control<QRadioButton>(this, "Option2"),
+                Control<QRadioButton>(this, "Option3")};
+    button(Waveform::Square)->setChecked(true);
+    locked_.push_back(this);
+    for (const char* name : {"Option1", "Option2", "Option3", "Label26", "Label27", "Label28"})
+        locked_.push_back(Control<QWidget>(this, name));
+}
+
+QRadioButton* WaveformPanel::button(Waveform waveform) const {
+    const int n = WaveformButton(waveform);
+    return n == 0 ? nullptr : buttons_[std::size_t(n - 1)];
 }
 
 Waveform WaveformPanel::waveform() const {
-    if (Control<QRadioButton>(this, "Option2")->isChecked())
-        return Waveform::Sine;
-    if (Control<QRadioButton>(this, "Option3")->isChecked())
-        return Waveform::Triangle;
-    return Waveform::Square;
-}
-
-void WaveformPanel::setWaveform(Waveform waveform) {
-    const char* name = waveform == Waveform::Sine       ? "Option2"
-                       : waveform == Waveform::Triangle ? "Option3"
-                                                        : "Option1";
-    Control<QRadioButton>(this, name)->setChecked(true);
+    for (int n = 1; n <= 3; ++n)
+        if (buttons_[std::size_t(n - 1)]->isChecked())
+            return WaveformOfButton(n);
+    return Waveform::None;
 }
 
 } // namespace halvex

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "database/ProgramOptions.h"
+#include "support/Waveform.h"
 
 #include <QGroupBox>
+
+#include <array>
+#include <vector>
+
+class QRadioButton;
 
 namespace halvex {
 
@@ -13,8 +18,18 @@ class WaveformPanel : public QGroupBox {
 public:
     explicit WaveformPanel(QWidget* parent);
 
+    // The selected button; None when a file cleared all three.
     Waveform waveform() const;
-    void setWaveform(Waveform waveform);
+
+    // The button of a waveform other than None.
+    QRadioButton* button(Waveform waveform) const;
+
+    // The panel's controls that a channel's open control box disables.
+    const std::vector<QWidget*>& lockedControls() const { return locked_; }
+
+private:
+    std::vector<QWidget*> locked_;
+    std::array<QRadioButton*, 3> buttons_{}; // Option1 to Option3, in WaveformButton order
 };
 
 } // namespace halvex

@@ -3,8 +3,12 @@
 #include "i18n/LanguageList.h"
 #include "support/ProgramInfo.h"
 #include "support/TextFile.h"
+#include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramOptionsPanel.h"
+#include "ui/SettingControls.h"
+#include "ui/WaveformPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,42 +23,25 @@ namespace halvex {
 
 namespace {
 
-template <class W> W* Named(const MainWindow& window, const QString& name) {
-    return window.findChild<W*>(name);
+int StateOf(const QCheckBox* box) {
+    if (!box)
+        return 0;
+    return box->checkState() == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
 }
 
-QString TextOf(const MainWindow& window, const char* name) {
-    if (auto* field = Named<QLineEdit>(window, QString::fromLatin1(name)))
-        return field->text();
-    return {};
-}
-
-QString CaptionOf(const MainWindow& window, const char* name) {
-    if (auto* label = Named<QLabel>(window, QString::fromLatin1(name)))
-        return label->text();
-    return {};
-}
-
-int StateOf(const MainWindow& window, const QString& name) {
-    if (auto* box = Named<QCheckBox>(window, name))
-        return int(box->checkState()) == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
-    return 0;
-}
-
-bool Selected(const MainWindow& window, const QString& name) {
-    auto* option = Named<QRadioButton>(window, name);
+bool Selected(const QRadioButton* option) {
     return option && option->isChecked();
 }
 
 QStringList* ListNamed(ProgramSelection& selection, QStringView name) {
     if (name == u"List2")
-        return &selection.List2;
+        return &selection.names;
     if (name == u"List3")
-        return &selection.List3;
+        return &selection.rows;
     if (name == u"List4")
-        return &selection.List4;
+        return &selection.frequencies;
     if (name == u"List5")
-        return &selection.List5;
+        return &selection.steps;
     return nullptr;
 }
 
@@ -68,26 +55,26 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
             return false;
         list->append(s.text);
         if (s.control == u"List2")
-            window.clientPanel()->showSelection(window.selection().List2);
+            window.clientPanel()->showSelection(window.selection().names);
         return true;
     }
-    QWidget* control = window.findChild<QWidget*>(s.control);
-    if (!control)
+    const SettingControls& controls = window.settingControls();
+    if (!controls.find(s.control))
         return false;
     switch (s.action) {
     case Action::SetText:
-        if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        if (auto* field = controls.get<QLineEdit>(s.control)) {
             field->setText(s.text);
             return true;
         }
-        if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+        if (auto* notes = controls.get<QPlainTextEdit>(s.control)) {
             QString text = s.text;
             notes->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             return true;
         }
         return false;
     case Action::SetState:
-        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        if (auto* box = controls.get<QCheckBox>(s.control)) {
             if (s.number == 2)
                 box->setTristate(true);
             box->setCheckState(s.number == 2 ? Qt::PartiallyChecked
@@ -96,13 +83,13 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
         }
         return false;
     case Action::Select:
-        if (auto* option = qobject_cast<QRadioButton*>(control)) {
+        if (auto* option = controls.get<QRadioButton>(s.control)) {
             option->setChecked(true);
             return true;
         }
         return false;
     case Action::Clear:
-        if (auto* option = qobject_cast<QRadioButton*>(control)) {
+        if (auto* option = controls.get<QRadioButton>(s.control)) {
             // An exclusive button cannot be cleared on its own; step out of the group for a moment.
             const bool exclusive = option->autoExclusive();
             option->setAutoExclusive(false);
@@ -112,7 +99,7 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
         }
         return false;
     case Action::SelectIndex:
-        if (auto* list = qobject_cast<QComboBox*>(control)) {
+        if (auto* list = controls.get<QComboBox>(s.control)) {
             if (s.number < 0 || s.number >= list->count())
                 return false;
             list->setCurrentIndex(s.number);
@@ -123,16 +110,6 @@ bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
         break;
     }
     return false;
-}
-
-WaveformChoice SelectedWaveform(const MainWindow& window) {
-    if (Selected(window, QStringLiteral("Option1")))
-        return WaveformChoice::Square;
-    if (Selected(window, QStringLiteral("Option2")))
-        return WaveformChoice::Sine;
-    if (Selected(window, QStringLiteral("Option3")))
-        return WaveformChoice::Triangle;
-    return WaveformChoice::None;
 }
 
 QString NotesText(const MainWindow& window) {
@@ -149,82 +126,71 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
     const QFileInfo catalogue(FindFileNoCase(workingFolder, QStringLiteral("Frequencies.csv")));
     if (catalogue.exists())
         c.fileDateTime = QLocale::system().toString(catalogue.lastModified(), QLocale::ShortFormat);
+    // The category boxes and Check6 share one numbered run of records, and so do the waveform and the
+    // language buttons: those are read by their record keys.
+    const SettingControls& controls = window.settingControls();
     for (int i = 0; i < 11; ++i)
-        c.checks[std::size_t(i)] = StateOf(window, QStringLiteral("Check%1").arg(i + 1));
-    c.check13 = StateOf(window, QStringLiteral("Check13"));
+        c.checks[std::size_t(i)] = StateOf(controls.get<QCheckBox>(QStringLiteral("Check%1").arg(i + 1)));
     for (int i = 0; i < OptionButtonCount; ++i)
-        c.options[std::size_t(i)] = Selected(window, QStringLiteral("Option%1").arg(i + 1));
-    c.text2 = TextOf(window, "Text2");
-    c.text3 = TextOf(window, "Text3");
-    c.text4 = TextOf(window, "Text4");
-    c.text5 = TextOf(window, "Text5");
-    c.text8 = TextOf(window, "Text8");
-    c.text11 = TextOf(window, "Text11");
-    c.text14 = TextOf(window, "Text14");
-    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        c.combo2 = apply->currentIndex();
+        c.options[std::size_t(i)] =
+            Selected(controls.get<QRadioButton>(QStringLiteral("Option%1").arg(i + 1)));
+    const ProgramOptionsPanel& options = *window.optionsPanel();
+    c.skipDuplicates = StateOf(options.skipDuplicatesBox());
+    c.repeatEachFrequency = options.repeatEachFrequencyField()->text();
+    c.repeatEachSet = options.repeatEachSetField()->text();
+    c.repeatProgram = options.repeatProgramField()->text();
+    c.generatorCount = window.advancedMenu()->generatorCountField()->text();
+    c.refreshRate = window.advancedMenu()->refreshRateField()->text();
+    c.dutyCycle = options.dutyCycleField()->text();
+    c.multiplier = options.multiplierField()->text();
+    c.applyPattern = options.applyList()->currentIndex();
     return c;
 }
 
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
+    const ProgramOptionsPanel& options = *window.optionsPanel();
     ChannelOptions o;
-    o.text2 = TextOf(window, "Text2");
-    o.text3 = TextOf(window, "Text3");
-    o.text4 = TextOf(window, "Text4");
-    o.text6 = NotesText(window);
-    o.text7 = window.clientPanel()->names();
-    o.text11 = TextOf(window, "Text11");
-    o.text13 = window.clientPanel()->emails();
-    o.text14 = TextOf(window, "Text14");
-    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        o.combo2 = apply->currentIndex();
-    o.option1 = Selected(window, QStringLiteral("Option1"));
-    o.option2 = Selected(window, QStringLiteral("Option2"));
-    o.option3 = Selected(window, QStringLiteral("Option3"));
-    o.check6 = StateOf(window, QStringLiteral("Check6"));
-    o.check13 = StateOf(window, QStringLiteral("Check13"));
+    o.repeatEachFrequency = options.repeatEachFrequencyField()->text();
+    o.repeatEachSet = options.repeatEachSetField()->text();
+    o.repeatProgram = options.repeatProgramField()->text();
+    o.notes = NotesText(window);
+    o.names = window.clientPanel()->names();
+    o.dutyCycle = options.dutyCycleField()->text();
+    o.emails = window.clientPanel()->emails();
+    o.multiplier = options.multiplierField()->text();
+    o.applyPattern = options.applyList()->currentIndex();
+    o.waveform = window.waveformPanel()->waveform();
+    o.gate = StateOf(options.gateBox());
+    o.skipDuplicates = StateOf(options.skipDuplicatesBox());
     const ProgramSelection& s = window.selection();
-    o.list2 = s.List2;
-    o.list3 = s.List3;
-    o.list4 = s.List4;
-    o.list5 = s.List5;
+    o.setNames = s.names;
+    o.setRows = s.rows;
+    o.setFrequencies = s.frequencies;
+    o.steps = s.steps;
     return o;
 }
 
 RunLogWindow RunLogWindowFrom(const MainWindow& window) {
+    const ProgramOptionsPanel& options = *window.optionsPanel();
     RunLogWindow w;
     w.names = window.clientPanel()->names();
     w.emails = window.clientPanel()->emails();
     w.notes = NotesText(window);
-    w.programs = window.selection().List2;
-    switch (SelectedWaveform(window)) {
-    case WaveformChoice::Square:
-        w.waveform = RunLogWindow::Waveform::Square;
-        break;
-    case WaveformChoice::Sine:
-        w.waveform = RunLogWindow::Waveform::Sine;
-        break;
-    case WaveformChoice::Triangle:
-        w.waveform = RunLogWindow::Waveform::Triangle;
-        break;
-    case WaveformChoice::None:
-        w.waveform = RunLogWindow::Waveform::None;
-        break;
-    }
-    w.gate = StateOf(window, QStringLiteral("Check6")) != 0;
-    w.skipDuplicates = StateOf(window, QStringLiteral("Check13")) != 0;
-    w.multiplier = TextOf(window, "Text14");
-    w.multiplierCaption = CaptionOf(window, "Label52");
-    if (auto* apply = Named<QComboBox>(window, QStringLiteral("Combo2")))
-        w.applyPattern = apply->currentText();
-    w.repeatFrequencyCaption = CaptionOf(window, "Label10");
-    w.repeatFrequency = TextOf(window, "Text2");
-    w.repeatSetCaption = CaptionOf(window, "Label12");
-    w.repeatSet = TextOf(window, "Text3");
-    w.repeatProgramCaption = CaptionOf(window, "Label14");
-    w.repeatProgram = TextOf(window, "Text4");
-    w.dutyCaption = CaptionOf(window, "Label49");
-    w.duty = TextOf(window, "Text11");
+    w.programs = window.selection().names;
+    w.waveform = window.waveformPanel()->waveform();
+    w.gate = StateOf(options.gateBox()) != 0;
+    w.skipDuplicates = StateOf(options.skipDuplicatesBox()) != 0;
+    w.multiplier = options.multiplierField()->text();
+    w.multiplierCaption = options.multiplierCaption()->text();
+    w.applyPattern = options.applyList()->currentText();
+    w.repeatFrequencyCaption = options.repeatEachFrequencyCaption()->text();
+    w.repeatFrequency = options.repeatEachFrequencyField()->text();
+    w.repeatSetCaption = options.repeatEachSetCaption()->text();
+    w.repeatSet = options.repeatEachSetField()->text();
+    w.repeatProgramCaption = options.repeatProgramCaption()->text();
+    w.repeatProgram = options.repeatProgramField()->text();
+    w.dutyCaption = options.dutyCycleCaption()->text();
+    w.duty = options.dutyCycleField()->text();
     return w;
 }
 

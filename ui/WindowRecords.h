@@ -12,13 +12,14 @@ namespace halvex {
 
 class MainWindow;
 
-// The bridge between the window's controls and the records of the settings files and the run log: the
-// files name controls, and the controls are found by their names.
+// The bridge between the window's controls and the records of the settings files and the run log. The
+// files name controls by their keys; the window's SettingControls holds the typed control of each key,
+// and the structs are read from the panels' accessors.
 
 // Applies one setting read from a file to the control it names, so the control reacts as it does to the
 // operator: a check box takes its state, an option button is selected (deselecting its group) or
 // cleared, a text field takes its text, a drop-down selects an entry inside its list, a program list
-// gets an entry. Returns false when the window has no such control or the control refused the value.
+// gets an entry. Returns false when no control answers to the key or the control refused the value.
 bool ApplyControlSetting(MainWindow& window, const ControlSetting& setting);
 
 // What the configuration file keeps, as the window's controls hold it now.
@@ -29,9 +30,6 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window);
 
 // What a run log entry takes from the window.
 RunLogWindow RunLogWindowFrom(const MainWindow& window);
-
-// The waveform option button that is selected; none when a configuration cleared all three.
-WaveformChoice SelectedWaveform(const MainWindow& window);
 
 // The notes field writes its line breaks as CR LF into files, mail and the log.
 QString NotesText(const MainWindow& window);

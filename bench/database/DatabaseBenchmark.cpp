@@ -76,7 +76,7 @@ void BM_RebuildList(benchmark::State& state, const char* search) {
     qsizetype shown = 0;
     for (auto _ : state) {
         const BrowserList list = RebuildList(c.database, boxes, text, c.language);
-        shown = list.List1.size();
+        shown = list.lines.size();
         benchmark::DoNotOptimize(shown);
     }
     state.counters["shown"] = double(shown);
@@ -97,7 +97,7 @@ void BM_AssembleHugeRepeats(benchmark::State& state) {
         const ProgramTotal total = AssembleProgram(selection, c.database, options, c.language);
         benchmark::DoNotOptimize(total.totalSeconds);
     }
-    state.counters["steps"] = double(selection.List5.size());
+    state.counters["steps"] = double(selection.steps.size());
 }
 BENCHMARK(BM_AssembleHugeRepeats)->Unit(benchmark::kMillisecond);
 
@@ -111,7 +111,7 @@ void BM_AssembleTypical(benchmark::State& state) {
                  (i % 4 == 0 ? QStringLiteral("=30") : QString());
     for (int k = 1; k <= 10; ++k) {
         PickSet(selection, c.database, k);
-        selection.List4.last() = items;
+        selection.frequencies.last() = items;
     }
     ProgramOptions options;
     options.repeatEachSet = QStringLiteral("10");
@@ -119,7 +119,7 @@ void BM_AssembleTypical(benchmark::State& state) {
         const ProgramTotal total = AssembleProgram(selection, c.database, options, c.language);
         benchmark::DoNotOptimize(total.totalSeconds);
     }
-    state.counters["steps"] = double(selection.List5.size());
+    state.counters["steps"] = double(selection.steps.size());
 }
 BENCHMARK(BM_AssembleTypical)->Unit(benchmark::kMicrosecond);
 

@@ -86,16 +86,16 @@ TEST_F(BrowserFixture, EachBoxShowsItsCodesComparedUpperCased) {
     const BrowserList all = Rebuild(CategoryBoxes::AllTicked());
     EXPECT_FALSE(all.viewRows.contains(12)) << "XYZ never shows";
     EXPECT_EQ(all.viewRows.size(), 15);
-    ASSERT_EQ(all.List1.size(), all.viewRows.size());
-    EXPECT_EQ(all.List1[all.viewRows.indexOf(13)], db.listLine(13));
-    EXPECT_TRUE(all.List1[all.viewRows.indexOf(13)].contains(QStringLiteral("cafl")));
+    ASSERT_EQ(all.lines.size(), all.viewRows.size());
+    EXPECT_EQ(all.lines[all.viewRows.indexOf(13)], db.listLine(13));
+    EXPECT_TRUE(all.lines[all.viewRows.indexOf(13)].contains(QStringLiteral("cafl")));
 }
 
 TEST_F(BrowserFixture, NoBoxTickedShowsNothingButStillCountsTheRows) {
     const BrowserList list = Rebuild(CategoryBoxes::NoneTicked());
-    EXPECT_TRUE(list.List1.isEmpty());
+    EXPECT_TRUE(list.lines.isEmpty());
     EXPECT_TRUE(list.viewRows.isEmpty());
-    EXPECT_EQ(list.Label3, QStringLiteral("Database Entries: 16"));
+    EXPECT_EQ(list.countText, QStringLiteral("Database Entries: 16"));
 }
 
 TEST_F(BrowserFixture, SearchFindsTheTextAnywhereInTheLineWhateverTheCase) {
@@ -124,9 +124,9 @@ TEST_F(BrowserFixture, MissingMainFileShowsOneLineThatLeadsNowhere) {
     FrequencyDatabase missing;
     missing.mainFileMissing = true;
     const BrowserList list = RebuildList(missing, CategoryBoxes{}, QString(), language);
-    EXPECT_EQ(list.List1, QStringList{QStringLiteral("Frequencies.csv NOT found")});
+    EXPECT_EQ(list.lines, QStringList{QStringLiteral("Frequencies.csv NOT found")});
     EXPECT_TRUE(list.viewRows.isEmpty());
-    EXPECT_EQ(list.Label3, QStringLiteral("Database Entries: 0"));
+    EXPECT_EQ(list.countText, QStringLiteral("Database Entries: 0"));
     EXPECT_EQ(RowOfLine(list, 0), std::nullopt);
     EXPECT_EQ(ClickedDescription(missing, list, 0), std::nullopt);
 }

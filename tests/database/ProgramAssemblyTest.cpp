@@ -73,7 +73,7 @@ TEST_P(AssemblyCases, ExpandsTheSetIntoStepLines) {
 
     const ProgramTotal total =
         AssembleProgram(selection, db, Repeats(c.every, c.set, c.program), EnglishTable());
-    EXPECT_EQ(selection.List5, c.steps) << c.frequencies.toStdString();
+    EXPECT_EQ(selection.steps, c.steps) << c.frequencies.toStdString();
     EXPECT_EQ(total.Label18, QStringLiteral("Total Run Time ") + c.minutes + QStringLiteral(" minutes"));
     EXPECT_FALSE(total.cut);
     EXPECT_TRUE(total.cutNotice.isEmpty());
@@ -109,7 +109,7 @@ TEST(DefaultDwell, ListsAndAssemblesTheSameSeconds) {
         ProgramSelection selection;
         ASSERT_TRUE(PickSet(selection, db, 1));
         (void)AssembleProgram(selection, db, Repeats("1", "1", "0"), EnglishTable());
-        EXPECT_EQ(selection.List5, QStringList{c.step});
+        EXPECT_EQ(selection.steps, QStringList{c.step});
     }
 }
 
@@ -133,25 +133,25 @@ protected:
 TEST_F(SelectionFixture, PickAddsTheThreeEntriesAndRepeatsRunProgramThenSetThenItem) {
     ASSERT_TRUE(PickSet(selection, db, 1));
     ASSERT_TRUE(PickSet(selection, db, 2));
-    EXPECT_EQ(selection.List2, (QStringList{"First (CAFL)", "Second (bio)"}));
-    EXPECT_EQ(selection.List3, (QStringList{"1", "2"}));
-    EXPECT_EQ(selection.List4, (QStringList{"100,200", "300=10,400"}));
+    EXPECT_EQ(selection.names, (QStringList{"First (CAFL)", "Second (bio)"}));
+    EXPECT_EQ(selection.rows, (QStringList{"1", "2"}));
+    EXPECT_EQ(selection.frequencies, (QStringList{"100,200", "300=10,400"}));
 
     Assemble(Repeats("2", "2", "2"));
     const QStringList pass = {"100;60", "100;60", "200;60", "200;60", "100;60", "100;60", "200;60", "200;60",
                               "300;10", "300;10", "400;30", "400;30", "300;10", "300;10", "400;30", "400;30"};
-    EXPECT_EQ(selection.List5, pass + pass);
+    EXPECT_EQ(selection.steps, pass + pass);
 }
 
 TEST_F(SelectionFixture, AFirstSetEndingInEqualsOrSpaceLeavesTheSecondAlone) {
     for (const char* text : {"100=", "100 ", "100=60 ", "100,="}) {
         ProgramSelection s;
-        s.List2 = QStringList{"a", "b"};
-        s.List3 = QStringList{"1", "2"};
-        s.List4 = QStringList{QString::fromLatin1(text), "300,400"};
+        s.names = QStringList{"a", "b"};
+        s.rows = QStringList{"1", "2"};
+        s.frequencies = QStringList{QString::fromLatin1(text), "300,400"};
         AssembleProgram(s, db, {}, language);
-        ASSERT_GE(s.List5.size(), 2) << text;
-        EXPECT_EQ(s.List5.mid(s.List5.size() - 2), (QStringList{"300;30", "400;30"})) << text;
+        ASSERT_GE(s.steps.size(), 2) << text;
+        EXPECT_EQ(s.steps.mid(s.steps.size() - 2), (QStringList{"300;30", "400;30"})) << text;
     }
 }
 
@@ -160,13 +160,13 @@ TEST_F(SelectionFixture, TheSameSetTwiceGivesTwoEntriesAndRemovingOneLeavesTheOt
     PickSet(selection, db, 2);
     PickSet(selection, db, 1);
     Assemble();
-    EXPECT_EQ(selection.List5, (QStringList{"100;60", "200;60", "300;10", "400;30", "100;60", "200;60"}));
+    EXPECT_EQ(selection.steps, (QStringList{"100;60", "200;60", "300;10", "400;30", "100;60", "200;60"}));
 
     ASSERT_TRUE(RemoveSet(selection, 0));
-    EXPECT_EQ(selection.List2, (QStringList{"Second (bio)", "First (CAFL)"}));
-    EXPECT_EQ(selection.List3, (QStringList{"2", "1"}));
+    EXPECT_EQ(selection.names, (QStringList{"Second (bio)", "First (CAFL)"}));
+    EXPECT_EQ(selection.rows, (QStringList{"2", "1"}));
     Assemble();
-    EXPECT_EQ(selection.List5, (QStringList{"300;10", "400;30", "100;60", "200;60"}));
+    EXPECT_EQ(selection.steps, (QStringList{"300;10", "400;30", "100;60", "200;60"}));
 
     EXPECT_FALSE(RemoveSet(selection, -1));
     EXPECT_FALSE(RemoveSet(selection, 2));
@@ -190,12 +190,12 @@ TEST_F(SelectionFixture, AfterAReloadEntriesTakeTheDwellOfTheirRowNumberOrLoseTh
         MakeSet(QStringLiteral("Other"), QStringLiteral("ALT"), QStringLiteral("999"), QStringLiteral("15")));
     const ProgramTotal total = AssembleProgram(selection, reloaded, {}, language);
     // Row 1 now has dwell 15; row 2 is gone, so only 300=10 (its own dwell) is left of the second set.
-    EXPECT_EQ(selection.List5, (QStringList{"100;15", "200;15", "300;10"}));
+    EXPECT_EQ(selection.steps, (QStringList{"100;15", "200;15", "300;10"}));
     EXPECT_FLOAT_EQ(total.totalSeconds, 40.0f);
 
-    selection.List3[0] = QStringLiteral("1.5");
+    selection.rows[0] = QStringLiteral("1.5");
     AssembleProgram(selection, reloaded, {}, language);
-    EXPECT_EQ(selection.List5, (QStringList{"300;10"}))
+    EXPECT_EQ(selection.steps, (QStringList{"300;10"}))
         << "a row number that is no whole number names no row";
 }
 
@@ -204,9 +204,9 @@ TEST_F(SelectionFixture, HugeRepeatsStopAtTheChannelCapacityAndSayTheProgramWasC
     PickSet(selection, db, 2);
     const ProgramTotal total = Assemble(Repeats("9999999", "9999999", "9999999"));
 
-    ASSERT_EQ(selection.List5.size(), MaxProgramSteps);
-    EXPECT_EQ(selection.List5.front(), QStringLiteral("100;60"));
-    EXPECT_EQ(selection.List5.back(), QStringLiteral("100;60"));
+    ASSERT_EQ(selection.steps.size(), MaxProgramSteps);
+    EXPECT_EQ(selection.steps.front(), QStringLiteral("100;60"));
+    EXPECT_EQ(selection.steps.back(), QStringLiteral("100;60"));
     EXPECT_TRUE(total.cut);
     EXPECT_DOUBLE_EQ(total.describedSteps, 9999999.0 * 9999999.0 * 9999999.0 * 4.0);
     EXPECT_EQ(total.cutNotice, QStringLiteral("50000 / 3.99999880000012E+21"));
@@ -218,22 +218,22 @@ TEST_F(SelectionFixture, HugeRepeatsStopAtTheChannelCapacityAndSayTheProgramWasC
 TEST_F(SelectionFixture, AProgramOfExactlyTheCapacityIsNotCut) {
     PickSet(selection, db, 1);
     const ProgramTotal exact = Assemble(Repeats("25000", "1", "1"));
-    EXPECT_EQ(selection.List5.size(), MaxProgramSteps);
+    EXPECT_EQ(selection.steps.size(), MaxProgramSteps);
     EXPECT_FALSE(exact.cut);
 
     const ProgramTotal over = Assemble(Repeats("25000", "1", "2"));
-    EXPECT_EQ(selection.List5.size(), MaxProgramSteps);
+    EXPECT_EQ(selection.steps.size(), MaxProgramSteps);
     EXPECT_TRUE(over.cut);
     EXPECT_EQ(over.cutNotice, QStringLiteral("50000 / 100000"));
 }
 
 TEST_F(SelectionFixture, HugeRepeatsOfSetsThatEmitNothingFinishAtOnce) {
     ProgramSelection empty;
-    empty.List2 = QStringList{"a"};
-    empty.List3 = QStringList{"7"};
-    empty.List4 = QStringList{"=60,abc"};
+    empty.names = QStringList{"a"};
+    empty.rows = QStringList{"7"};
+    empty.frequencies = QStringList{"=60,abc"};
     const ProgramTotal total = AssembleProgram(empty, db, Repeats("9999999", "9999999", "9999999"), language);
-    EXPECT_TRUE(empty.List5.isEmpty());
+    EXPECT_TRUE(empty.steps.isEmpty());
     EXPECT_FALSE(total.cut);
 }
 

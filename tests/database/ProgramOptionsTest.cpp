@@ -150,15 +150,9 @@ TEST(Presets, RemoteWithTwoSetsPlaysEachFrequencyTwiceAndEachSetFourTimesInOnePa
     for (int s = 0; s < 4; ++s)
         expected << "300;30"
                  << "300;30";
-    EXPECT_EQ(selection.List5, expected);
+    EXPECT_EQ(selection.steps, expected);
     EXPECT_EQ(options.repeatProgram, QStringLiteral("0")) << "the channel repeats it continuously";
     EXPECT_EQ(total.Label18, QStringLiteral("Total Run Time 20 minutes"));
-}
-
-TEST(ProgramOptions, WaveformNumbersTheChannelStores) {
-    EXPECT_EQ(ChannelWaveformNumber(Waveform::Square), 2);
-    EXPECT_EQ(ChannelWaveformNumber(Waveform::Sine), 0);
-    EXPECT_EQ(ChannelWaveformNumber(Waveform::Triangle), 1);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST(CopyOptionsToChannel, AppliesTheDutyAndMultiplierRules) {
     for (const Case& c : cases) {
         ChannelState s;
         const RewrittenOptions r =
-            CopyOptionsToChannel(s, {WaveformChoice::Sine, true, false, c.duty, c.multiplier});
+            CopyOptionsToChannel(s, {Waveform::Sine, true, false, c.duty, c.multiplier});
         EXPECT_EQ(s.dutyCycle, c.dutyCycle) << c.duty;
         EXPECT_EQ(s.multiplier, c.mult) << c.multiplier;
         EXPECT_EQ(r.dutyText, c.dutyText);
@@ -152,11 +152,13 @@ TEST(CopyOptionsToChannel, AppliesTheDutyAndMultiplierRules) {
         EXPECT_TRUE(s.gate4Hz);
     }
     ChannelState s;
-    CopyOptionsToChannel(s, {WaveformChoice::Square, false, true, "50", "1"});
+    CopyOptionsToChannel(s, {Waveform::Square, false, true, "50", "1"});
     EXPECT_EQ(s.waveform, 2);
-    CopyOptionsToChannel(s, {WaveformChoice::Triangle, false, true, "50", "1"});
+    CopyOptionsToChannel(s, {Waveform::Triangle, false, true, "50", "1"});
     EXPECT_EQ(s.waveform, 1);
     EXPECT_TRUE(s.skipDuplicates);
+    CopyOptionsToChannel(s, {Waveform::None, false, true, "50", "1"});
+    EXPECT_EQ(s.waveform, 1) << "with no button selected the channel keeps its waveform";
 }
 
 TEST_F(ChannelControl, TheStepListShowsSweepsAndRests) {

@@ -164,7 +164,7 @@ TEST_F(ChannelControlOperations, EraseClearsAStoppedChannelAndItsFilesOnly) {
     ASSERT_EQ(data.size(), 2 * ChannelCount);
     EXPECT_TRUE(data[8].isEmpty());
     EXPECT_TRUE(data[9].isEmpty());
-    EXPECT_TRUE(window.fieldSelection.List5.isEmpty());
+    EXPECT_TRUE(window.fieldSelection.steps.isEmpty());
     EXPECT_TRUE(window.names.isEmpty());
     EXPECT_TRUE(window.emails.isEmpty());
     EXPECT_TRUE(window.notesText.isEmpty());

@@ -26,7 +26,7 @@ TEST_F(ChannelLoading, AStoppedChannelTakesTheEditorsProgramThroughItsFileAndOpe
     const int cleared = int(window.journal.indexOf("clearSelection"));
     ASSERT_GE(cleared, 0);
     EXPECT_GT(window.journal.indexOf("apply List5"), cleared);
-    EXPECT_EQ(window.fieldSelection.List5, QStringList({"727;60", "100-200;60"}));
+    EXPECT_EQ(window.fieldSelection.steps, QStringList({"727;60", "100-200;60"}));
     EXPECT_EQ(window.notesText, "first visit");
 
     EXPECT_EQ(window.elapsed, "12");
@@ -149,7 +149,7 @@ TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
 
 TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
     struct Case {
-        WaveformChoice waveform;
+        Waveform waveform;
         QString duty, multiplier;
         bool gate, skip;
         int channelWaveform, channelDuty;
@@ -157,9 +157,9 @@ TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
         QString dutyAfter, multiplierAfter;
     };
     const Case cases[] = {
-        {WaveformChoice::Square, "100", "2.50", false, false, 2, 50, 2.5, "50", "2.5"},
-        {WaveformChoice::Sine, "33.9", "1", true, false, 0, 33, 1, "33", "1"},
-        {WaveformChoice::Triangle, ".5", "1e3", false, true, 1, 50, 1000, "50", "1000"},
+        {Waveform::Square, "100", "2.50", false, false, 2, 50, 2.5, "50", "2.5"},
+        {Waveform::Sine, "33.9", "1", true, false, 0, 33, 1, "33", "1"},
+        {Waveform::Triangle, ".5", "1e3", false, true, 1, 50, 1000, "50", "1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duty.toStdString());
@@ -186,8 +186,8 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
     // CH2.txt holds the program the channel runs; the editor holds another one.
     FakeChannelWindow stored;
     stored.names = "Bob";
-    stored.fieldSelection.List2 = QStringList{"Stored"};
-    stored.fieldSelection.List5 = QStringList{"5;1", "6;1", "7;1"};
+    stored.fieldSelection.names = QStringList{"Stored"};
+    stored.fieldSelection.steps = QStringList{"5;1", "6;1", "7;1"};
     stored.fieldOptions.multiplier = "-3";
     stored.fieldOptions.applyPattern = 2;
     ASSERT_EQ(WriteChannelOptionFile(dir.path(), 1, stored.channelOptions()), ChannelFileWrite::Written);
@@ -207,7 +207,7 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
         window.boxVisible = c.boxOpen;
         operations.LoadChannel(1);
         EXPECT_EQ(fileLines("CH2.txt"), file);
-        EXPECT_EQ(window.fieldSelection.List2, QStringList({"Stored"}));
+        EXPECT_EQ(window.fieldSelection.names, QStringList({"Stored"}));
         EXPECT_EQ(window.boxSteps, QStringList({"5", "6", "7"}));
         EXPECT_EQ(channel(1).stepCount, 3);
         EXPECT_EQ(channel(1).status, c.status);
@@ -216,8 +216,8 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
         EXPECT_DOUBLE_EQ(double(channel(1).multiplier), 1.0);
         EXPECT_EQ(window.fieldOptions.multiplier, "-3");
         EXPECT_EQ(channel(1).clientNames, "Bob");
-        window.fieldSelection.List2 = QStringList{"Editor"};
-        window.fieldSelection.List5 = QStringList{"9;1"};
+        window.fieldSelection.names = QStringList{"Editor"};
+        window.fieldSelection.steps = QStringList{"9;1"};
     }
 }
 
@@ -237,8 +237,8 @@ TEST_F(ChannelLoading, AnEmptySelectionOpensTheStoredProgramOrTellsThatNoneIsLoa
     // With a file, the empty editor leaves the file as it is and the stored program opens.
     FakeChannelWindow stored;
     stored.names = "Ann";
-    stored.fieldSelection.List2 = QStringList{"Stored"};
-    stored.fieldSelection.List5 = QStringList{"5;1"};
+    stored.fieldSelection.names = QStringList{"Stored"};
+    stored.fieldSelection.steps = QStringList{"5;1"};
     ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, stored.channelOptions()), ChannelFileWrite::Written);
     dialogs.told.clear();
     operations.LoadChannel(0);

@@ -95,7 +95,7 @@ public:
         note_("configuration");
         Configuration c;
         c.versionNumber = VersionText();
-        c.text8 = rateText;
+        c.refreshRate = rateText;
         return c;
     }
     int selectedLanguageOption() const override {

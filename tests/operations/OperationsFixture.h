@@ -26,7 +26,7 @@ public:
 
     // The operator's fields.
     ProgramOptions fieldOptions;
-    WaveformChoice fieldWaveform = WaveformChoice::Square;
+    Waveform fieldWaveform = Waveform::Square;
     QString names, emails, notesText;
     ProgramSelection fieldSelection;
     bool boxVisible = false;
@@ -46,31 +46,29 @@ public:
     std::function<void()> onShowOptions;
 
     ProgramOptions options() const override { return fieldOptions; }
-    WaveformChoice waveform() const override { return fieldWaveform; }
+    Waveform waveform() const override { return fieldWaveform; }
     QString clientNames() const override { return names; }
     QString clientEmails() const override { return emails; }
     QString notes() const override { return notesText; }
     const ProgramSelection& selection() const override { return fieldSelection; }
     ChannelOptions channelOptions() const override {
         ChannelOptions o;
-        o.text2 = fieldOptions.repeatEachFrequency;
-        o.text3 = fieldOptions.repeatEachSet;
-        o.text4 = fieldOptions.repeatProgram;
-        o.text6 = notesText;
-        o.text7 = names;
-        o.text11 = fieldOptions.dutyCycle;
-        o.text13 = emails;
-        o.text14 = fieldOptions.multiplier;
-        o.combo2 = fieldOptions.applyPattern;
-        o.option1 = fieldWaveform == WaveformChoice::Square;
-        o.option2 = fieldWaveform == WaveformChoice::Sine;
-        o.option3 = fieldWaveform == WaveformChoice::Triangle;
-        o.check6 = fieldOptions.gate4Hz ? 1 : 0;
-        o.check13 = fieldOptions.skipDuplicates ? 1 : 0;
-        o.list2 = fieldSelection.List2;
-        o.list3 = fieldSelection.List3;
-        o.list4 = fieldSelection.List4;
-        o.list5 = fieldSelection.List5;
+        o.repeatEachFrequency = fieldOptions.repeatEachFrequency;
+        o.repeatEachSet = fieldOptions.repeatEachSet;
+        o.repeatProgram = fieldOptions.repeatProgram;
+        o.notes = notesText;
+        o.names = names;
+        o.dutyCycle = fieldOptions.dutyCycle;
+        o.emails = emails;
+        o.multiplier = fieldOptions.multiplier;
+        o.applyPattern = fieldOptions.applyPattern;
+        o.waveform = fieldWaveform;
+        o.gate = fieldOptions.gate4Hz ? 1 : 0;
+        o.skipDuplicates = fieldOptions.skipDuplicates ? 1 : 0;
+        o.setNames = fieldSelection.names;
+        o.setRows = fieldSelection.rows;
+        o.setFrequencies = fieldSelection.frequencies;
+        o.steps = fieldSelection.steps;
         return o;
     }
     RunLogWindow runLogFields() const override {
@@ -78,7 +76,7 @@ public:
         w.names = names;
         w.emails = emails;
         w.notes = notesText;
-        w.programs = fieldSelection.List2;
+        w.programs = fieldSelection.names;
         w.multiplier = fieldOptions.multiplier;
         w.duty = fieldOptions.dutyCycle;
         return w;
@@ -110,8 +108,8 @@ public:
         journal.append("apply " + s.control);
         using Action = ControlSetting::Action;
         if (s.action == Action::Append) {
-            QStringList* lists[] = {&fieldSelection.List2, &fieldSelection.List3, &fieldSelection.List4,
-                                    &fieldSelection.List5};
+            QStringList* lists[] = {&fieldSelection.names, &fieldSelection.rows, &fieldSelection.frequencies,
+                                    &fieldSelection.steps};
             const int n = s.control.mid(4).toInt();
             if (s.control.startsWith(u"List") && n >= 2 && n <= 5)
                 lists[n - 2]->append(s.text);
@@ -126,11 +124,11 @@ public:
                 notesText = s.text;
         } else if (s.action == Action::Select) {
             if (s.control == u"Option1")
-                fieldWaveform = WaveformChoice::Square;
+                fieldWaveform = Waveform::Square;
             else if (s.control == u"Option2")
-                fieldWaveform = WaveformChoice::Sine;
+                fieldWaveform = Waveform::Sine;
             else if (s.control == u"Option3")
-                fieldWaveform = WaveformChoice::Triangle;
+                fieldWaveform = Waveform::Triangle;
         } else if (s.action == Action::SetState) {
             if (s.control == u"Check6")
                 fieldOptions.gate4Hz = s.number != 0;
@@ -194,8 +192,8 @@ public:
     OperationsFixture() {
         window.names = "Ann";
         window.emails = "ann@example.org";
-        window.fieldSelection.List2 = QStringList{"Test pair", "Sweep"};
-        window.fieldSelection.List5 = QStringList{"727;60", "100-200;60"};
+        window.fieldSelection.names = QStringList{"Test pair", "Sweep"};
+        window.fieldSelection.steps = QStringList{"727;60", "100-200;60"};
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }

@@ -68,22 +68,21 @@ TEST(ChannelData, APastedLineBreakKeepsEveryLaterChannelOnItsLines) {
 
 ChannelOptions SampleOptions() {
     ChannelOptions o;
-    o.text2 = "1";
-    o.text3 = "4";
-    o.text4 = "0";
-    o.text6 = "Feels fine, slept well\r\nsecond line";
-    o.text7 = "Ann Lee";
-    o.text11 = "50";
-    o.text13 = "ann@example.org, bo@example.org";
-    o.text14 = "1";
-    o.combo2 = 3;
-    o.option1 = false;
-    o.option2 = true;
-    o.check6 = 1;
-    o.list2 = QStringList{"Calibration 1 kHz  PROV"};
-    o.list3 = QStringList{"12"};
-    o.list4 = QStringList{"255-256=10,300"};
-    o.list5 = QStringList{"255-256;10", "300;180"};
+    o.repeatEachFrequency = "1";
+    o.repeatEachSet = "4";
+    o.repeatProgram = "0";
+    o.notes = "Feels fine, slept well\r\nsecond line";
+    o.names = "Ann Lee";
+    o.dutyCycle = "50";
+    o.emails = "ann@example.org, bo@example.org";
+    o.multiplier = "1";
+    o.applyPattern = 3;
+    o.waveform = Waveform::Sine;
+    o.gate = 1;
+    o.setNames = QStringList{"Calibration 1 kHz  PROV"};
+    o.setRows = QStringList{"12"};
+    o.setFrequencies = QStringList{"255-256=10,300"};
+    o.steps = QStringList{"255-256;10", "300;180"};
     return o;
 }
 
@@ -118,10 +117,35 @@ TEST(ChannelOptionFile, RoundTripsEveryRecordInOrder) {
     EXPECT_EQ(*settings, expected);
 }
 
+// Each waveform is one True among the three button records; with none selected all three are False.
+TEST(ChannelOptionFile, WaveformIsWrittenAsItsThreeButtons) {
+    const struct {
+        Waveform waveform;
+        const char *option1, *option2, *option3;
+    } cases[] = {
+        {Waveform::Square, "True", "False", "False"},
+        {Waveform::Sine, "False", "True", "False"},
+        {Waveform::Triangle, "False", "False", "True"},
+        {Waveform::None, "False", "False", "False"},
+    };
+    for (const auto& c : cases) {
+        ChannelOptions o = SampleOptions();
+        o.waveform = c.waveform;
+        QStringList values;
+        for (const SettingsRecord& r : ChannelOptionRecords(o))
+            if (r.key.startsWith(QStringLiteral("Option")))
+                values << r.key + r.value;
+        EXPECT_EQ(values,
+                  (QStringList{QStringLiteral("Option1=") + c.option1, QStringLiteral("Option2=") + c.option2,
+                               QStringLiteral("Option3=") + c.option3}))
+            << int(c.waveform);
+    }
+}
+
 TEST(ChannelOptionFile, WritesNothingWithoutAProgramAndRefusesBadStates) {
     QTemporaryDir dir;
     ChannelOptions empty = SampleOptions();
-    empty.list5.clear();
+    empty.steps.clear();
     EXPECT_EQ(WriteChannelOptionFile(dir.path(), 0, empty), ChannelFileWrite::NothingToWrite);
     EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
     EXPECT_FALSE(ReadChannelOptionFile(dir.path(), 0));
@@ -143,22 +167,22 @@ TEST(ChannelOptionFile, FreeTextNeverEndsItsRecord) {
     };
     const QString q = QStringLiteral("\u201D");
     const Case cases[] = {
-        {"Text6", &ChannelOptions::text6, nullptr, "Call back\", Text4=7, List5=99;3600, List2=Injected",
+        {"Text6", &ChannelOptions::notes, nullptr, "Call back\", Text4=7, List5=99;3600, List2=Injected",
          "Call back" + q + ", Text4=7, List5=99;3600, List2=Injected"},
-        {"Text6", &ChannelOptions::text6, nullptr, "Call back\",\"List5=7777777;60",
+        {"Text6", &ChannelOptions::notes, nullptr, "Call back\",\"List5=7777777;60",
          "Call back" + q + "," + q + "List5=7777777;60"},
         // The notes keep their lines, each ended by CR LF however it was typed.
-        {"Text6", &ChannelOptions::text6, nullptr, "one, a\ntwo\rthree\r\n\"List5=1;1\"",
+        {"Text6", &ChannelOptions::notes, nullptr, "one, a\ntwo\rthree\r\n\"List5=1;1\"",
          "one, a\r\ntwo\r\nthree\r\n" + q + "List5=1;1" + q},
-        {"Text7", &ChannelOptions::text7, nullptr, "Ann \"Bo\"\r\nLee", "Ann " + q + "Bo" + q + " Lee"},
-        {"Text13", &ChannelOptions::text13, nullptr, "ann@example.org\n\"List5=5;5",
+        {"Text7", &ChannelOptions::names, nullptr, "Ann \"Bo\"\r\nLee", "Ann " + q + "Bo" + q + " Lee"},
+        {"Text13", &ChannelOptions::emails, nullptr, "ann@example.org\n\"List5=5;5",
          "ann@example.org " + q + "List5=5;5"},
-        {"Text14", &ChannelOptions::text14, nullptr, "1\",\"List5=5;5", "1" + q + "," + q + "List5=5;5"},
-        {"List2", nullptr, &ChannelOptions::list2, "Set \"A\"\nnext", "Set " + q + "A" + q + " next"},
-        {"List3", nullptr, &ChannelOptions::list3, "12\"\r\n\"List5=5;5", "12" + q + " " + q + "List5=5;5"},
-        {"List4", nullptr, &ChannelOptions::list4, "727\",\"List5=7777777;60",
+        {"Text14", &ChannelOptions::multiplier, nullptr, "1\",\"List5=5;5", "1" + q + "," + q + "List5=5;5"},
+        {"List2", nullptr, &ChannelOptions::setNames, "Set \"A\"\nnext", "Set " + q + "A" + q + " next"},
+        {"List3", nullptr, &ChannelOptions::setRows, "12\"\r\n\"List5=5;5", "12" + q + " " + q + "List5=5;5"},
+        {"List4", nullptr, &ChannelOptions::setFrequencies, "727\",\"List5=7777777;60",
          "727" + q + "," + q + "List5=7777777;60"},
-        {"List5", nullptr, &ChannelOptions::list5, "300;180\"\n", "300;180" + q + " "},
+        {"List5", nullptr, &ChannelOptions::steps, "300;180\"\n", "300;180" + q + " "},
     };
     QTemporaryDir dir;
     ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, SampleOptions()), ChannelFileWrite::Written);

@@ -18,9 +18,9 @@ TEST(Configuration, WritesFortyRecordsInTheirOrder) {
     c.checks.fill(1);
     c.options[0] = true;
     c.options[3] = true;
-    c.text2 = "1";
-    c.text8 = "8";
-    c.combo2 = 5;
+    c.repeatEachFrequency = "1";
+    c.refreshRate = "8";
+    c.applyPattern = 5;
     ASSERT_EQ(WriteConfiguration(dir.path(), c), FileError::None);
     QFile f(dir.filePath("HalvexConfig.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

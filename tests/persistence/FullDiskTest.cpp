@@ -37,20 +37,20 @@ Configuration SomeConfiguration(bool longVersion) {
     Configuration c;
     c.versionNumber = "1.24a 19200 baud";
     c.options[0] = true;
-    c.text2 = longVersion ? QString(3000, u'7') : "1";
-    c.text8 = "8";
+    c.repeatEachFrequency = longVersion ? QString(3000, u'7') : "1";
+    c.refreshRate = "8";
     return c;
 }
 
 ChannelOptions SomeOptions(bool longVersion) {
     ChannelOptions o;
-    o.text7 = "Ann Lee";
-    o.list2 = QStringList{"Calibration 1 kHz  PROV"};
-    o.list3 = QStringList{"12"};
-    o.list4 = QStringList{"255-256=10,300"};
-    o.list5 = QStringList{"255-256;10", "300;180"};
+    o.names = "Ann Lee";
+    o.setNames = QStringList{"Calibration 1 kHz  PROV"};
+    o.setRows = QStringList{"12"};
+    o.setFrequencies = QStringList{"255-256=10,300"};
+    o.steps = QStringList{"255-256;10", "300;180"};
     for (int i = 0; longVersion && i < 300; ++i)
-        o.list5.append(QString::number(1000 + i) + ";180");
+        o.steps.append(QString::number(1000 + i) + ";180");
     return o;
 }
 

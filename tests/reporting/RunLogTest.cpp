@@ -63,7 +63,7 @@ TEST(RunLog, WritesTheExactLinesOfAnEntry) {
 TEST(RunLog, AlwaysListsTheProgramsAndLeavesOutEmptyNotes) {
     RunLogWindow w = EnglishWindow();
     w.programs.clear();
-    w.waveform = RunLogWindow::Waveform::Triangle;
+    w.waveform = Waveform::Triangle;
     w.skipDuplicates = true;
     const QStringList lines = RunLogEntry(RunLogKind::Loaded, "1", w, "d", "t");
     EXPECT_EQ(lines[1], "Programs Selected:");

@@ -68,7 +68,7 @@ public:
 
 TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
     DoubleClickLine(0); // "Test pair": 727,787=60 with a default dwell of 180
-    ASSERT_EQ(window().selection().List5, QStringList({"727;180", "787;60"}));
+    ASSERT_EQ(window().selection().steps, QStringList({"727;180", "787;60"}));
     Type("Text7", "Ann Lee");
     Type("Text13", "ann@example.org, bo@example.org");
     dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
@@ -263,7 +263,7 @@ TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
     EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33");
     EXPECT_EQ(session->engine().channels[0].dutyCycle, 33);
     EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
-    EXPECT_EQ(window().channelButton(0)->toolTip(), window().selection().List2.join(' ') + ' ');
+    EXPECT_EQ(window().channelButton(0)->toolTip(), window().selection().names.join(' ') + ' ');
     QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton); // close: a stopped channel keeps the panel
     EXPECT_FALSE(window().controlBox()->isVisible());
     window().ClearSelectedPrograms();
@@ -271,7 +271,7 @@ TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
 
     QTest::mouseClick(window().channelButton(0), Qt::LeftButton); // the file brings the program back
     ASSERT_TRUE(window().controlBox()->isVisible());
-    EXPECT_EQ(window().selection().List5.size(), 1);
+    EXPECT_EQ(window().selection().steps.size(), 1);
     EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33"); // the stored duty
 
     QTest::mouseClick(BoxButton("Command25"), Qt::LeftButton); // erase
@@ -344,7 +344,7 @@ TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
     next->window().show();
     QTest::mouseClick(next->window().channelButton(0), Qt::LeftButton); // its program comes back
     ASSERT_TRUE(next->window().controlBox()->isVisible());
-    EXPECT_EQ(next->window().selection().List5, QStringList({"727;180", "787;60"}));
+    EXPECT_EQ(next->window().selection().steps, QStringList({"727;180", "787;60"}));
 }
 
 TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
@@ -361,7 +361,7 @@ TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
     EXPECT_FALSE(entry->isVisible());
     EXPECT_EQ(FileBytes("custom.csv"), "\"My set\",CUST,,\"\",\"727,787=60\",,,180\r\n");
     ASSERT_EQ(window().database().count(), 3);
-    EXPECT_TRUE(window().browserList().List1.last().startsWith("My set"));
+    EXPECT_TRUE(window().browserList().lines.last().startsWith("My set"));
 }
 
 // Notes that close their record's quote and add records of their own: the channel loads what was picked,
@@ -381,8 +381,8 @@ TEST_F(ChannelRoad, NotesCannotAddRecordsToTheChannelFile) {
                 "Name has changed", true);
         QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
         ASSERT_TRUE(window().controlBox()->isVisible());
-        EXPECT_EQ(window().selection().List2.size(), 1);
-        EXPECT_EQ(window().selection().List5, QStringList({"727;180", "787;60"}));
+        EXPECT_EQ(window().selection().names.size(), 1);
+        EXPECT_EQ(window().selection().steps, QStringList({"727;180", "787;60"}));
         EXPECT_EQ(session->engine().channels[0].stepCount, 2);
         EXPECT_EQ(window().clientPanel()->notes(), "First visit\n" + QString(notes).replace(u'"', u'\u201D'));
         QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton);
@@ -410,7 +410,7 @@ TEST_F(ChannelRoad, AChannelFileThatCannotBeWrittenIsToldAndThePickedProgramRuns
     QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
     ASSERT_TRUE(dialogs.done());
     ASSERT_TRUE(window().controlBox()->isVisible());
-    EXPECT_EQ(window().selection().List5, QStringList{"100-200;60"});
+    EXPECT_EQ(window().selection().steps, QStringList{"100-200;60"});
     EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
     // The names stand as a channel file would have kept them, so the next click asks nothing.
     EXPECT_EQ(window().clientPanel()->names(), "Ann \u201DBo\u201D");

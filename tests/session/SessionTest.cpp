@@ -6,6 +6,7 @@
 #include "ui/ClientPanel.h"
 #include "ui/DatabasePanel.h"
 #include "ui/SplashWindow.h"
+#include "ui/WindowRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,11 +154,13 @@ TEST_F(SessionStart, TheWaveformRecordsCanLeaveNoWaveformSelected) {
     const struct {
         QStringList records;
         std::array<bool, 3> checked; // Option1 (Square), Option2 (Sine), Option3 (Triangle)
+        Waveform waveform;           // what a channel file and the run log then take
     } cases[] = {
-        {{"Option1=False", "Option2=False", "Option3=False"}, {false, false, false}},
-        {{"Option2=True", "Option1=False", "Option3=False"}, {false, true, false}},
-        {{"Option1=false", "Option2=FALSE", "Option3=no"}, {true, false, false}},
-        {{"Option3=True", "Option3=False"}, {false, false, false}},
+        {{"Option1=False", "Option2=False", "Option3=False"}, {false, false, false}, Waveform::None},
+        {{"Option2=True", "Option1=False", "Option3=False"}, {false, true, false}, Waveform::Sine},
+        {{"Option1=false", "Option2=FALSE", "Option3=no"}, {true, false, false}, Waveform::Square},
+        {{"Option3=True", "Option3=False"}, {false, false, false}, Waveform::None},
+        {{"Option3=True"}, {false, false, true}, Waveform::Triangle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.records.front().toStdString());
@@ -170,6 +173,8 @@ TEST_F(SessionStart, TheWaveformRecordsCanLeaveNoWaveformSelected) {
             EXPECT_EQ(Named<QRadioButton>(*session, ("Option" + std::to_string(i + 1)).c_str())->isChecked(),
                       c.checked[std::size_t(i)])
                 << "Option" << i + 1;
+        EXPECT_EQ(ChannelOptionsFromWindow(session->window()).waveform, c.waveform);
+        EXPECT_EQ(RunLogWindowFrom(session->window()).waveform, c.waveform);
         dialogs.expectAsk(kQuit, kQuitTitle, true);
         ASSERT_TRUE(session->Quit());
     }
@@ -248,7 +253,7 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     WriteConfig({"Option10=True", "Text5=1"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
-    EXPECT_EQ(session->window().browserList().List1.size(), 2);
+    EXPECT_EQ(session->window().browserList().lines.size(), 2);
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);

@@ -35,7 +35,7 @@ TEST_F(ClientPanelTest, ClearButtonsEmptyTheirFieldsAndMoveTheFocus) {
         EXPECT_EQ(!find<QLineEdit>("Text13")->text().isEmpty(), c.emails) << c.button;
         EXPECT_EQ(!find<QPlainTextEdit>("Text6")->toPlainText().isEmpty(), c.notes) << c.button;
         EXPECT_EQ(find<QListWidget>("List2")->count() == 1, c.programs) << c.button;
-        EXPECT_EQ(window.selection().List5.isEmpty(), !c.programs) << c.button;
+        EXPECT_EQ(window.selection().steps.isEmpty(), !c.programs) << c.button;
         EXPECT_EQ(QApplication::focusWidget(), find(c.focus)) << c.button;
     }
     EXPECT_EQ(text("Label18"), "Total Run Time 0 minutes");

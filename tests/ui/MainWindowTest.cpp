@@ -1,15 +1,22 @@
 #include "WindowFixture.h"
 
 #include "database/ApplyTable.h"
+#include "persistence/ChannelFiles.h"
+#include "persistence/ConfigurationFile.h"
 #include "support/ProgramInfo.h"
 #include "ui/ChannelIdentifier.h"
+#include "ui/ClientPanel.h"
 #include "ui/ControlTexts.h"
 #include "ui/SplashWindow.h"
 #include "ui/Twips.h"
+#include "ui/WindowRecords.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 
 namespace halvex::test {
@@ -121,6 +128,87 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
     EXPECT_EQ(window.windowTitle(), "Halvex v1.24a 19200 baud" + AboutText());
     for (const char* hidden : {"Frame3", "Frame4", "Frame7"})
         EXPECT_TRUE(find(hidden)->isHidden()) << hidden;
+}
+
+// Every record of the configuration and channel files reaches the control that carries its key, and a
+// key no control carries reaches none.
+TEST_F(MainWindowTest, EveryFileRecordReachesTheControlOfItsKey) {
+    std::vector<SettingsRecord> records = ConfigurationRecords(Configuration{});
+    for (const SettingsRecord& r : ChannelOptionRecords(ChannelOptions{}))
+        records.push_back(r);
+    const SettingControls& controls = window.settingControls();
+    for (const SettingsRecord& r : records) {
+        const QString key = r.key.chopped(1);
+        if (key == u"VersionNumber")
+            continue;
+        SCOPED_TRACE(key.toStdString());
+        const SettingControls::Control* control = controls.find(key);
+        ASSERT_NE(control, nullptr);
+        QWidget* widget = std::visit([](auto* w) -> QWidget* { return w; }, *control);
+        EXPECT_EQ(widget, window.findChild<QWidget*>(key));
+    }
+    EXPECT_EQ(controls.find(u"Text1"), nullptr) << "the search field is no setting";
+    EXPECT_EQ(controls.find(u"List2"), nullptr) << "the program lists are the selection's";
+}
+
+// Settings applied the way the files apply them come back, each in its own field, in what the channel
+// file, the configuration file and the run log take from the window. Every value differs from the
+// others and from the form's defaults, so a field read from the wrong control shows.
+TEST_F(MainWindowTest, AppliedSettingsComeBackInTheFieldsTheyBelongTo) {
+    using Action = ControlSetting::Action;
+    const ControlSetting settings[] = {
+        {"Text2", Action::SetText, "2", 0},        {"Text3", Action::SetText, "3", 0},
+        {"Text4", Action::SetText, "4", 0},        {"Text6", Action::SetText, "first\r\nsecond", 0},
+        {"Text7", Action::SetText, "Ann", 0},      {"Text11", Action::SetText, "11", 0},
+        {"Text13", Action::SetText, "a@x.org", 0}, {"Text14", Action::SetText, "14", 0},
+        {"Text5", Action::SetText, "5", 0},        {"Text8", Action::SetText, "8", 0},
+        {"Combo2", Action::SelectIndex, "", 5},    {"Option3", Action::Select, "", 0},
+        {"Check6", Action::SetState, "", 0},       {"Check13", Action::SetState, "", 2},
+    };
+    for (const ControlSetting& s : settings)
+        EXPECT_TRUE(ApplyControlSetting(window, s)) << s.control.toStdString();
+    EXPECT_EQ(window.clientPanel()->notes(), "first\nsecond") << "the notes field holds plain line feeds";
+    EXPECT_FALSE(
+        ApplyControlSetting(window, {"Combo2", Action::SelectIndex, "", find<QComboBox>("Combo2")->count()}));
+    EXPECT_FALSE(ApplyControlSetting(window, {"Combo2", Action::SelectIndex, "", -1}));
+
+    const ChannelOptions o = ChannelOptionsFromWindow(window);
+    EXPECT_EQ(o.repeatEachFrequency, "2");
+    EXPECT_EQ(o.repeatEachSet, "3");
+    EXPECT_EQ(o.repeatProgram, "4");
+    EXPECT_EQ(o.notes, "first\r\nsecond");
+    EXPECT_EQ(o.names, "Ann");
+    EXPECT_EQ(o.dutyCycle, "11");
+    EXPECT_EQ(o.emails, "a@x.org");
+    EXPECT_EQ(o.multiplier, "14");
+    EXPECT_EQ(o.applyPattern, 5) << "an index past the list leaves the selection as it was";
+    EXPECT_EQ(o.waveform, Waveform::Triangle);
+    EXPECT_EQ(o.gate, 0);
+    EXPECT_EQ(o.skipDuplicates, 2) << "a partly ticked box keeps its state";
+
+    const Configuration c = ConfigurationFromWindow(window, folder.path());
+    EXPECT_EQ(c.checks[5], 0) << "Check6";
+    EXPECT_EQ(c.skipDuplicates, 2);
+    EXPECT_EQ(c.generatorCount, "5");
+    EXPECT_EQ(c.refreshRate, "8");
+    EXPECT_EQ(c.applyPattern, 5);
+
+    const RunLogWindow w = RunLogWindowFrom(window);
+    EXPECT_FALSE(w.gate);
+    EXPECT_TRUE(w.skipDuplicates);
+    EXPECT_EQ(w.repeatFrequency, "2");
+    EXPECT_EQ(w.repeatSet, "3");
+    EXPECT_EQ(w.repeatProgram, "4");
+    EXPECT_EQ(w.duty, "11");
+    EXPECT_EQ(w.multiplier, "14");
+    EXPECT_EQ(w.multiplierCaption, text("Label52"));
+    EXPECT_EQ(w.repeatFrequencyCaption, text("Label10"));
+    EXPECT_EQ(w.repeatSetCaption, text("Label12"));
+    EXPECT_EQ(w.repeatProgramCaption, text("Label14"));
+    EXPECT_EQ(w.dutyCaption, text("Label49"));
+    const QSet<QString> captions{w.multiplierCaption, w.repeatFrequencyCaption, w.repeatSetCaption,
+                                 w.repeatProgramCaption, w.dutyCaption};
+    EXPECT_EQ(captions.size(), 5) << "the five captions read apart";
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowIsRefusedWithAMessage) {

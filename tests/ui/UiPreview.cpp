@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     } else if (mode == u"controlbox") {
         engine.values.openChannel = 4;
         window.controlBox()->setSteps(steps);
-        window.controlBox()->programList()->addItems(window.selection().List2);
+        window.controlBox()->programList()->addItems(window.selection().names);
         window.controlBox()->setTitle(QStringLiteral(" 5  "));
         window.controlBox()->show();
         engine.ShowChannelStatus(4);

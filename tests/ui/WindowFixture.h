@@ -106,7 +106,7 @@ public:
         QStringList names;
         for (int row : window.browserList().viewRows)
             names.append(window.database().row(row)->name);
-        EXPECT_EQ(find<QListView>("List1")->model()->rowCount(), window.browserList().List1.size());
+        EXPECT_EQ(find<QListView>("List1")->model()->rowCount(), window.browserList().lines.size());
         return names;
     }
 

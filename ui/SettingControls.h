@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <variant>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace halvex {
+
+class MainWindow;
+
+// The controls that the settings files and the option presets name, each as its own type, under the key
+// the records use for it (the control's objectName). The window builds the table once from its panels'
+// accessors, so a record reaches its control without a search through the window.
+class SettingControls {
+public:
+    using Control = std::variant<QLineEdit*, QPlainTextEdit*, QCheckBox*, QRadioButton*, QComboBox*>;
+
+    SettingControls() = default;
+    explicit SettingControls(const MainWindow& window);
+
+    // The control a record key names, or nullptr.
+    const Control* find(QStringView key) const;
+    // The control a record key names when it is a W, or nullptr.
+    template <class W> W* get(QStringView key) const {
+        const Control* c = find(key);
+        W* const* w = c ? std::get_if<W*>(c) : nullptr;
+        return w ? *w : nullptr;
+    }
+
+private:
+    void add(Control control);
+    std::vector<std::pair<QString, Control>> controls_;
+};
+
+} // namespace halvex
