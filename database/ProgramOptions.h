@@ -56,7 +56,7 @@ std::optional<FieldBounds> ClampBoundsOf(QStringView control);
 // A window that keeps the options in its widgets writes them back inside the pump, before it lets
 // events run, so a tick or a click that runs there sees the new texts:
 //
-//   ProgramOptions o = CurrentOptions();
+//   ProgramOptions o = currentOptions();
 //   ApplyOptionDefaults(o, [&] { ShowOptions(o); QCoreApplication::processEvents(); });
 QStringList ApplyOptionDefaults(ProgramOptions& options, const std::function<void()>& pumpEvents);
 

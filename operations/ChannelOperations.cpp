@@ -35,11 +35,11 @@ ChannelOperations::ChannelOperations(ChannelEngine& engine, ChannelWindow& windo
     : engine_(engine), window_(window), fields_(fields), texts_(texts), services_(std::move(services)),
       folder_(std::move(workingFolder)) {}
 
-QString ChannelOperations::DefaultToolTip() const {
+QString ChannelOperations::defaultToolTip() const {
     return texts_.text(u"DefaultControlToolTipText");
 }
 
-int ChannelOperations::OpenChannel() const {
+int ChannelOperations::openChannel() const {
     return engine_.values.openChannel;
 }
 
@@ -161,7 +161,7 @@ void ChannelOperations::LoadChannel(int i) {
     window_.setSteps(StepListLines(c));
     const QStringList programs = fields_.selection().names;
     window_.setProgramNames(programs);
-    if (fields_.channelToolTip(i) == DefaultToolTip()) {
+    if (fields_.channelToolTip(i) == defaultToolTip()) {
         QString tip;
         for (const QString& entry : programs)
             tip += entry + u' ';
@@ -174,7 +174,7 @@ void ChannelOperations::LoadChannel(int i) {
 }
 
 void ChannelOperations::Start() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch < 0 || engine_.channels[std::size_t(ch)].status == Running)
         return;
     SaveChannelDataOrTell();
@@ -193,7 +193,7 @@ void ChannelOperations::Start() {
 }
 
 void ChannelOperations::Pause() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch < 0)
         return;
     const bool resumed = PauseChannel(engine_, ch);
@@ -204,7 +204,7 @@ void ChannelOperations::Pause() {
 }
 
 void ChannelOperations::Hold() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch < 0)
         return;
     const bool released = HoldChannel(engine_, ch);
@@ -217,7 +217,7 @@ void ChannelOperations::Hold() {
 }
 
 void ChannelOperations::Stop() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch < 0)
         return;
     if (engine_.channels[std::size_t(ch)].status == Running)
@@ -228,7 +228,7 @@ void ChannelOperations::Stop() {
 }
 
 void ChannelOperations::EraseChannel() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch < 0 || engine_.channels[std::size_t(ch)].status != Stopped)
         return;
     ChannelState& c = engine_.channels[std::size_t(ch)];
@@ -239,7 +239,7 @@ void ChannelOperations::EraseChannel() {
     window_.setClientNames(QString());
     window_.setNotes(QString());
     window_.setClientEmails(QString());
-    window_.setChannelToolTip(ch, DefaultToolTip());
+    window_.setChannelToolTip(ch, defaultToolTip());
     DeleteChannelOptionFile(folder_, ch);
     window_.hideControlBox();
     window_.setMainControlsEnabled(true);
@@ -247,7 +247,7 @@ void ChannelOperations::EraseChannel() {
 }
 
 void ChannelOperations::CloseControlBox() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch >= 0 && engine_.channels[std::size_t(ch)].status != Stopped) {
         window_.clearSelection();
         window_.setClientNames(QString());
@@ -262,7 +262,7 @@ void ChannelOperations::CloseControlBox() {
 }
 
 void ChannelOperations::JumpToSelectedStep() {
-    const int ch = OpenChannel();
+    const int ch = openChannel();
     if (ch < 0)
         return;
     JumpToStep(engine_, ch, fields_.selectedStepRow());

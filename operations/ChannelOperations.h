@@ -60,13 +60,13 @@ public:
     [[nodiscard]] bool SaveChannelData();
 
     // The default tooltip of a channel button (DefaultControlToolTipText).
-    QString DefaultToolTip() const;
+    QString defaultToolTip() const;
 
 private:
     void WriteRunLog(RunLogKind kind, int channel);
     // Saves the channel data and tells the operator when the names and addresses are not kept.
     void SaveChannelDataOrTell();
-    int OpenChannel() const;
+    int openChannel() const;
 
     ChannelEngine& engine_;
     ChannelWindow& window_;

@@ -34,7 +34,7 @@ ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, 
 }
 
 ProgramOptions ChannelController::options() const {
-    return window_.CurrentOptions();
+    return window_.currentOptions();
 }
 
 Waveform ChannelController::waveform() const {

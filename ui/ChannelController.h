@@ -44,7 +44,7 @@ public:
     bool SaveChannelData() { return operations_.SaveChannelData(); }
 
     // The default tooltip of a channel button (DefaultControlToolTipText).
-    QString DefaultToolTip() const { return operations_.DefaultToolTip(); }
+    QString defaultToolTip() const { return operations_.defaultToolTip(); }
 
 private:
     // OperatorFields

@@ -213,7 +213,7 @@ void MainWindow::PickLine(int line) {
 }
 
 void MainWindow::Reassemble() {
-    programTotal_ = AssembleProgram(selection_, database_, CurrentOptions(), language_);
+    programTotal_ = AssembleProgram(selection_, database_, currentOptions(), language_);
     clientPanel_->showSelection(selection_.names);
     QString total = programTotal_.Label18;
     if (programTotal_.cut)
@@ -228,7 +228,7 @@ void MainWindow::ClearSelectedPrograms() {
     Reassemble();
 }
 
-ProgramOptions MainWindow::CurrentOptions() const {
+ProgramOptions MainWindow::currentOptions() const {
     ProgramOptions options;
     optionsPanel_->readInto(options);
     options.waveform = waveformPanel_->waveform();

@@ -77,7 +77,7 @@ public:
 
     // The state of the option controls of the Program Options and Waveform panels; and the option
     // fields shown again from such a state (the waveform buttons are left as they stand).
-    ProgramOptions CurrentOptions() const;
+    ProgramOptions currentOptions() const;
     void ShowOptions(const ProgramOptions& options);
     // Sets the preset's controls in their order, each reacting as to the operator's change.
     void ApplyPreset(Preset preset);

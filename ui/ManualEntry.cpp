@@ -122,7 +122,7 @@ CustomSet ManualEntry::typed() const {
 void ManualEntry::WriteCustomSet() {
     CustomSet set = typed();
     if (const CustomSetField failed = CheckCustomSet(set); failed != CustomSetField::None) {
-        SetBaseColour(FieldOf(failed), colours::LightRed);
+        SetBaseColour(fieldOf(failed), colours::LightRed);
         return;
     }
     SetNormalColours();
@@ -152,7 +152,7 @@ void ManualEntry::CancelCustomEntry() {
     hide();
 }
 
-QLineEdit* ManualEntry::FieldOf(CustomSetField field) const {
+QLineEdit* ManualEntry::fieldOf(CustomSetField field) const {
     switch (field) {
     case CustomSetField::Name:
         return name_;

@@ -54,7 +54,7 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
 private:
-    QLineEdit* FieldOf(CustomSetField field) const;
+    QLineEdit* fieldOf(CustomSetField field) const;
     void ShowTyped(const CustomSet& set);
     void SetNormalColours();
     void ClearFields();

@@ -100,7 +100,7 @@ void Session::applyLanguage(const LanguageLoad& load) {
             ApplyControlText(&window_->channelIdentifier(), *t.key, t.text);
             break;
         case TextWindow::ManualEntry:
-            ApplyControlText(&CustomEntry(), *t.key, t.text);
+            ApplyControlText(&customEntry(), *t.key, t.text);
             break;
         }
     }
@@ -179,7 +179,7 @@ bool Session::applySetting(const ControlSetting& setting) {
 }
 
 ProgramOptions Session::currentOptions() const {
-    return window_->CurrentOptions();
+    return window_->currentOptions();
 }
 
 void Session::showOptions(const ProgramOptions& options) {
@@ -222,7 +222,7 @@ void Session::IdentifyPorts() {
     button->setEnabled(true);
 }
 
-ManualEntry& Session::CustomEntry() {
+ManualEntry& Session::customEntry() {
     if (!manualEntry_) {
         // Its reload presses the Advanced menu's "Reload Database", so it runs exactly that sequence.
         manualEntry_ = std::make_unique<ManualEntry>(
@@ -234,7 +234,7 @@ ManualEntry& Session::CustomEntry() {
 }
 
 void Session::OpenCustomEntry() {
-    CustomEntry().Open();
+    customEntry().Open();
 }
 
 void Session::setSearchProgress(const QString& text) {

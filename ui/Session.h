@@ -112,7 +112,7 @@ private:
     void RescanPorts();
     void IdentifyPorts();
     void OpenCustomEntry();
-    ManualEntry& CustomEntry();
+    ManualEntry& customEntry();
     void LetEventsRun();
     void End();
 

@@ -67,7 +67,7 @@ TEST_F(ProgramPanelsTest, PresetsSetTheirControlsInOrderAndReassemble) {
     EXPECT_FALSE(find<QCheckBox>("Check13")->isChecked());
     EXPECT_EQ(find<QComboBox>("Combo2")->currentIndex(), 0);
     EXPECT_EQ(window.selection().steps, (QStringList{"727;180", "787;180"}));
-    EXPECT_EQ(window.CurrentOptions().repeatProgram, "1");
+    EXPECT_EQ(window.currentOptions().repeatProgram, "1");
 }
 
 TEST_F(ProgramPanelsTest, NumberFieldsAreBroughtIntoRangeWhenLeft) {
