@@ -45,7 +45,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
         }
 
         const bool generator = name.contains(QStringLiteral("Prolific USB-to-Serial"));
-        const int owner = generator ? OwnerOf(*probe_, i) : -1;
+        const int owner = generator ? OwnerOf(*probe_) : -1;
         if (owner >= 0) {
             // Two lines of SerialPorts.txt may reach one generator by different paths (a link and the
             // tty it points at); opening it again would interleave two channels' commands on it.
@@ -100,12 +100,12 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     view_.setGeneratorCount(texts_.text(u"MSG14") + QStringLiteral(" : ") + QString::number(found_));
 }
 
-int GeneratorDiscovery::OwnerOf(SerialPort& probe, int channel) const {
+int GeneratorDiscovery::OwnerOf(SerialPort& probe) const {
     const QString device = probe.deviceIdentity();
     if (device.isEmpty())
         return -1;
     for (int j = 0; j <= HighestChannel; ++j) {
-        if (j == channel || !engine_.channels[std::size_t(j)].GeneratorPresent)
+        if (!engine_.channels[std::size_t(j)].GeneratorPresent)
             continue;
         SerialPort* owned = engine_.bank().port(j);
         if (owned && owned->deviceIdentity() == device)

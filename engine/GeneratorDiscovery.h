@@ -60,8 +60,8 @@ public:
 
 private:
     void SendIdentification(bool showNumbers);
-    // The channel whose open port reaches the device `probe` selects, -1 when no other channel owns it.
-    int OwnerOf(SerialPort& probe, int channel) const;
+    // The channel with a generator whose port reaches the device `probe` selects; -1 when none does.
+    int OwnerOf(SerialPort& probe) const;
 
     ChannelEngine& engine_;
     PortFactory makePort_;
