@@ -44,7 +44,16 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             name = probe_->description();
         }
 
-        if (name.contains(QStringLiteral("Prolific USB-to-Serial"))) {
+        const bool generator = name.contains(QStringLiteral("Prolific USB-to-Serial"));
+        const int owner = generator ? OwnerOf(*probe_) : -1;
+        if (owner >= 0) {
+            // Two lines of SerialPorts.txt may reach one generator by different paths (a link and the
+            // tty it points at); opening it again would interleave two channels' commands on it.
+            qCWarning(lcDiscovery) << "port" << i + 1 << "reaches the generator of port" << owner + 1;
+            view_.addDeviceName(name);
+            view_.addDeviceProblem(ChannelOwnedLine(texts_, i + 1, owner + 1),
+                                   QStringLiteral("port %1 already has this device open").arg(owner + 1));
+        } else if (generator) {
             std::unique_ptr<SerialPort> port = makePort_();
             bool opened = false;
             if (port) {
@@ -89,6 +98,20 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
         }
     }
     view_.setGeneratorCount(texts_.text(u"MSG14") + QStringLiteral(" : ") + QString::number(found_));
+}
+
+int GeneratorDiscovery::OwnerOf(SerialPort& probe) const {
+    const QString device = probe.deviceIdentity();
+    if (device.isEmpty())
+        return -1;
+    for (int j = 0; j <= HighestChannel; ++j) {
+        if (!engine_.channels[std::size_t(j)].GeneratorPresent)
+            continue;
+        SerialPort* owned = engine_.bank().port(j);
+        if (owned && owned->deviceIdentity() == device)
+            return j;
+    }
+    return -1;
 }
 
 void GeneratorDiscovery::SendIdentification(bool showNumbers) {

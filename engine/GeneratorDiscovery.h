@@ -30,8 +30,9 @@ public:
 };
 
 // Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name
-// contains "Prolific USB-to-Serial" carries one. Found channels keep their generator, their open port
-// and their button until the program ends.
+// contains "Prolific USB-to-Serial" carries one, unless another channel already owns that device (a
+// second path to the same generator is refused and listed with its owner). Found channels keep their
+// generator, their open port and their button until the program ends.
 class GeneratorDiscovery {
 public:
     using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
@@ -59,6 +60,8 @@ public:
 
 private:
     void SendIdentification(bool showNumbers);
+    // The channel with a generator whose port reaches the device `probe` selects; -1 when none does.
+    int OwnerOf(SerialPort& probe) const;
 
     ChannelEngine& engine_;
     PortFactory makePort_;

@@ -17,6 +17,7 @@ public:
     void setPortNumber(int portNumber) override { port_ = portNumber; }
     int portNumber() const override { return port_; }
     QString description() override { return name_; }
+    QString deviceIdentity() override { return identity; }
     void setLineSettings(const QString& settings) override { settings_ = settings; }
     void setEventThresholds(int receive, int send) override {
         receiveThreshold_ = receive;
@@ -51,6 +52,7 @@ public:
     int resets = 0;
     bool failWrites = false;
     bool failOpen = false;
+    QString identity; // empty: the device cannot be told apart from others
     std::function<void(const QByteArray&)> onWrite;
 
 private:

@@ -109,6 +109,27 @@ QString SerialDeviceName(const PortMapEntry& entry) {
     return info.description().isEmpty() ? info.manufacturer() : info.description();
 }
 
+QString SerialDeviceIdentity(const PortMapEntry& entry) {
+    if (entry.path.isEmpty())
+        return {};
+#ifdef Q_OS_UNIX
+    // stat() follows every link, so /dev/serial/by-id/..., a link of the simulated bank and the tty itself
+    // all come to the same device number.
+    struct stat st {};
+    if (::stat(QFile::encodeName(SystemLocation(entry.path)).constData(), &st) != 0)
+        return {};
+    if (S_ISCHR(st.st_mode))
+        return QStringLiteral("device %1").arg(quint64(st.st_rdev));
+    return QStringLiteral("file %1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#else
+    // COM3, com3 and \\.\COM3 open the same port.
+    QString name = entry.path.toUpper();
+    if (name.startsWith(QStringLiteral("\\\\.\\")))
+        name = name.mid(4);
+    return name;
+#endif
+}
+
 QtSerialPort::QtSerialPort() {
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                      [this](QSerialPort::SerialPortError e) { OnError(e); });
@@ -130,6 +151,10 @@ void QtSerialPort::setPortNumber(int portNumber) {
 
 QString QtSerialPort::description() {
     return SerialDeviceName(entry_);
+}
+
+QString QtSerialPort::deviceIdentity() {
+    return SerialDeviceIdentity(entry_);
 }
 
 void QtSerialPort::setLineSettings(const QString& settings) {

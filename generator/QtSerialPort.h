@@ -32,6 +32,7 @@ public:
     void setPortNumber(int portNumber) override;
     int portNumber() const override { return number_; }
     QString description() override;
+    QString deviceIdentity() override;
     void setLineSettings(const QString& settings) override;
     void setEventThresholds(int receive, int send) override;
     void setHandshaking(bool on) override;
@@ -70,5 +71,9 @@ private:
 // the system gives the serial device there ("Prolific USB-to-Serial Comm Port" for a Prolific PL2303
 // adapter, as its driver names it on Windows); empty when there is no serial device.
 QString SerialDeviceName(const PortMapEntry& entry);
+
+// The device a port's path reaches, the same text for every path that leads to it; empty when no device
+// is there.
+QString SerialDeviceIdentity(const PortMapEntry& entry);
 
 } // namespace halvex

@@ -16,6 +16,10 @@ public:
     virtual int portNumber() const = 0;
     // Name of the device behind the selected port, empty when there is none. Works on an unopened port.
     virtual QString description() = 0;
+    // The device the selected port reaches, as one text for every path that leads to it (a link and its
+    // target give the same text), so that one device is never opened for two ports. Empty when it cannot
+    // be told (no device there): such a port is compared with no other. Works on an unopened port.
+    virtual QString deviceIdentity() { return {}; }
     // "19200,n,8,1": baud, parity, data bits, stop bits.
     virtual void setLineSettings(const QString& settings) = 0;
     // The receive and send event thresholds; 0 and 0: the port raises no events.

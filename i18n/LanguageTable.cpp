@@ -72,6 +72,7 @@ constexpr TableEntry kEntries[] = {
     {"EmailRefusedText", "These addresses were refused because they hold a blank or a line break:"},
     {"ChannelDataNotWrittenText",
      "The names and e-mail addresses of the channels could not be saved in this file:"},
+    {"PortOwnedText", "already used by channel"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -9,6 +9,10 @@ QString ChannelPortLine(const LanguageTable& table, int channelNumber, QStringVi
            table.text(key);
 }
 
+QString ChannelOwnedLine(const LanguageTable& table, int channelNumber, int ownerNumber) {
+    return ChannelPortLine(table, channelNumber, u"PortOwnedText") + u' ' + QString::number(ownerNumber);
+}
+
 QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why) {
     return table.text(u"EmailNotSentText") + u' ' + recipient + QStringLiteral(": ") + why;
 }

@@ -16,6 +16,11 @@ class LanguageTable;
 // fits the list's width in every language.
 QString ChannelPortLine(const LanguageTable& table, int channelNumber, QStringView key);
 
+// The device list's line about a channel whose port reaches the generator another channel already owns:
+// the channel's port line with PortOwnedText, then the owner's number ("Channel 7: already used by
+// channel 3").
+QString ChannelOwnedLine(const LanguageTable& table, int channelNumber, int ownerNumber);
+
 // The notice of a report that could not be delivered: EmailNotSentText, the recipient, ": " and the
 // reason ("The report could not be sent to a@example.org: the mail program ended with 1").
 QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why);

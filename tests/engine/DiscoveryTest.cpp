@@ -16,6 +16,7 @@ struct PortSpace {
     std::set<int> busy;      // generators another program holds
     std::vector<int> probed; // port numbers asked for their name
     std::map<int, FakeSerialPort*> opened;
+    std::map<int, QString> devices; // the device each port reaches; none: it cannot be told
 };
 
 class SpacePort : public FakeSerialPort {
@@ -25,6 +26,10 @@ public:
         space_.probed.push_back(portNumber());
         const auto it = space_.names.find(portNumber());
         return it == space_.names.end() ? QString() : it->second;
+    }
+    QString deviceIdentity() override {
+        const auto it = space_.devices.find(portNumber());
+        return it == space_.devices.end() ? QString() : it->second;
     }
     bool open() override {
         failOpen = space_.busy.count(portNumber()) > 0;
@@ -201,6 +206,33 @@ TEST_F(Discovery, AGeneratorThatCannotBeOpenedIsNotCounted) {
     EXPECT_EQ(view.devices.mid(0, 2),
               QStringList({"Prolific USB-to-Serial Comm Port (simulated)", "Channel 3: cannot be opened"}));
     EXPECT_EQ(view.reasons["Channel 3: cannot be opened"], "Permission denied");
+}
+
+// Ports 3 and 7 reach one generator by two paths: port 7 is refused, on the first search and on a
+// rescan, and is never opened. Ports whose device cannot be told are not compared at all.
+TEST_F(Discovery, ASecondPathToAnOwnedGeneratorIsRefused) {
+    space.devices = {{3, "tty A"}, {7, "tty A"}, {20, "tty B"}};
+    space.names[9] = space.names[3];
+    space.names[11] = space.names[3];
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("9");
+    EXPECT_EQ(d.GeneratorsFound(), 4);
+    for (int port : {3, 9, 11, 20})
+        EXPECT_TRUE(channel(port - 1).GeneratorPresent) << port;
+    EXPECT_FALSE(channel(6).GeneratorPresent);
+    EXPECT_EQ(space.opened.count(7), 0u);
+    EXPECT_EQ(engine.bank().port(6), nullptr);
+    EXPECT_EQ(view.devices.mid(2, 2), QStringList({"Prolific USB-to-Serial Comm Port (simulated)",
+                                                   "Channel 7: already used by channel 3"}));
+    EXPECT_EQ(view.reasons["Channel 7: already used by channel 3"], "port 3 already has this device open");
+    EXPECT_EQ(view.count, "Generators; Found : 4");
+
+    view.devices.clear();
+    d.ScanForGenerators("9");
+    EXPECT_EQ(d.GeneratorsFound(), 4);
+    EXPECT_FALSE(channel(6).GeneratorPresent);
+    EXPECT_EQ(space.opened.count(7), 0u);
+    EXPECT_TRUE(view.devices.contains("Channel 7: already used by channel 3"));
 }
 
 TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,26 @@ TEST_F(SerialThroughBank, APortThatCannotOpenSaysWhy) {
     EXPECT_FALSE(port.errorText().isEmpty());
     EXPECT_FALSE(port.write("bf000000000\n"));
     EXPECT_EQ(port.failureCount(), 2);
+}
+
+// Every path to one device names one device: the terminal itself, a link to it and a link to that link.
+TEST_F(SerialThroughBank, PathsToOneDeviceGiveOneIdentity) {
+    const QString terminal = sim.terminalPath(1);
+    const QString link = dir.filePath(QStringLiteral("port1"));
+    const QString linkToLink = dir.filePath(QStringLiteral("by-path-port1"));
+    ASSERT_TRUE(QFile::link(terminal, link));
+    ASSERT_TRUE(QFile::link(link, linkToLink));
+    const QString first = SerialDeviceIdentity({terminal, {}, true});
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(SerialDeviceIdentity({link, {}, true}), first);
+    EXPECT_EQ(SerialDeviceIdentity({linkToLink, {}, true}), first);
+    EXPECT_NE(SerialDeviceIdentity({sim.terminalPath(2), {}, true}), first);
+    EXPECT_EQ(SerialDeviceIdentity({QStringLiteral("/dev/no-such-tty"), {}, true}), "");
+    EXPECT_EQ(SerialDeviceIdentity({}), "");
+
+    QtSerialPort port(PortMap::Parse({"4=" + linkToLink + "|Sim"}));
+    port.setPortNumber(4);
+    EXPECT_EQ(port.deviceIdentity(), first);
 }
 
 } // namespace

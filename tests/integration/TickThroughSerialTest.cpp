@@ -2,6 +2,8 @@
 
 #include "engine/ChannelControl.h"
 
+#include <QFile>
+
 namespace halvex::test {
 namespace {
 
@@ -38,6 +40,48 @@ TEST_F(TickThroughSerial, GeneratorsReceiveTheProgramLineByLine) {
     EXPECT_EQ(Received(3, 1), QStringList{"bf000000000"});
     for (int port : {1, 2, 3})
         EXPECT_EQ(sim.generator(port).rejected, 0) << port;
+}
+
+// SerialPorts.txt reaches one terminal three ways: by its path, through a link and through a link to
+// that link. Only the first channel owns the generator; the others are listed with their owner, on a
+// rescan too, and the generator hears nothing from them.
+TEST_F(TickThroughSerial, OneGeneratorServesOneChannel) {
+    QString error;
+    ASSERT_TRUE(sim.open({1}, &error)) << error.toStdString();
+    const QString terminal = sim.terminalPath(1);
+    const QString link = dir.filePath(QStringLiteral("port1"));
+    const QString linkToLink = dir.filePath(QStringLiteral("by-path-port1"));
+    ASSERT_TRUE(QFile::link(terminal, link));
+    ASSERT_TRUE(QFile::link(link, linkToLink));
+    QFile file(dir.filePath(PortMap::FileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QString name = QString::fromLatin1(GeneratorBankSim::DeviceName);
+    file.write(QStringLiteral("1=%1|%4\n2=%2|%4\n3=%3|%4\n").arg(terminal, link, linkToLink, name).toUtf8());
+    file.close();
+
+    BuildApplyTable(*apply);
+    const PortMap map = PortMap::Load(dir.path());
+    discovery = std::make_unique<GeneratorDiscovery>(
+        engine, [map] { return std::make_unique<QtSerialPort>(map); }, texts, dialogs, view);
+    discovery->ScanForGenerators("3");
+    EXPECT_EQ(discovery->GeneratorsFound(), 1);
+    EXPECT_TRUE(engine.channels[0].GeneratorPresent);
+    for (int ch : {1, 2}) {
+        EXPECT_FALSE(engine.channels[std::size_t(ch)].GeneratorPresent) << ch;
+        EXPECT_EQ(engine.bank().port(ch), nullptr) << ch;
+    }
+    EXPECT_EQ(view.devices, QStringList({name, name, "Channel 2: already used by channel 1", name,
+                                         "Channel 3: already used by channel 1"}));
+
+    discovery->ScanForGenerators("3");
+    EXPECT_EQ(discovery->GeneratorsFound(), 1);
+    EXPECT_EQ(engine.bank().port(1), nullptr);
+    EXPECT_EQ(engine.bank().port(2), nullptr);
+
+    for (int ch : {0, 1, 2})
+        engine.SendGeneratorCommand(ch, u"bf", 100.0 * (ch + 1));
+    engine.SendGeneratorCommand(0, u"bf", 7.0);
+    EXPECT_EQ(Received(1, 3), QStringList({"bf000000000", "bf000010000", "bf000000700"}));
 }
 
 TEST_F(TickThroughSerial, AnUnpluggedGeneratorFailsItsWritesWithoutStoppingTheOthers) {

@@ -307,6 +307,8 @@ TEST_F(SessionStart, PortLinesFitTheDeviceListInEveryLanguage) {
             const QString line = ChannelPortLine(session->texts(), 127, key);
             EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
         }
+        const QString owned = ChannelOwnedLine(session->texts(), 127, 126);
+        EXPECT_LE(metrics.horizontalAdvance(owned), room) << owned.toStdString();
     }
 }
 
