@@ -139,6 +139,16 @@ TEST_F(SerialThroughBank, APortThatCannotOpenSaysWhy) {
     EXPECT_EQ(port.failureCount(), 2);
 }
 
+// The serial layer reports a device that another program holds with the same error as one that refuses
+// this user; a held device is no question of access.
+TEST_F(SerialThroughBank, ADeviceHeldByAnotherPortIsNoAccessProblem) {
+    const auto holder = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    QtSerialPort second(map);
+    second.setPortNumber(1);
+    ASSERT_FALSE(second.open());
+    EXPECT_FALSE(second.accessDenied()) << second.errorText().toStdString();
+}
+
 // A device whose mode refuses this user is told apart from one that is missing or busy: only group
 // membership mends it. Root opens a device whatever its mode, so there the case cannot be made.
 TEST_F(SerialThroughBank, ADeviceWhoseModeRefusesThisUserIsAnAccessProblem) {
