@@ -26,6 +26,7 @@ GeneratorDiscovery::~GeneratorDiscovery() = default;
 
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
+    accessRefused_.clear();
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
         view_.setSearchProgress(texts_.text(u"MSG12") + u' ' + QString::number(percent) + u' ' +
@@ -79,7 +80,12 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
                 view_.addDeviceName(name);
-                view_.addDeviceProblem(ChannelPortLine(texts_, i + 1, u"PortNotOpenedText"), why);
+                const bool denied = port && port->accessDenied();
+                if (denied)
+                    accessRefused_.push_back({i + 1, why});
+                view_.addDeviceProblem(
+                    ChannelPortLine(texts_, i + 1, denied ? u"PortAccessDeniedText" : u"PortNotOpenedText"),
+                    why);
             }
         } else if (!name.isEmpty()) {
             view_.addDeviceName(name);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace halvex {
 
@@ -56,6 +57,13 @@ public:
     void SilenceAllGenerators();
 
     long GeneratorsFound() const { return found_; }
+    // The adapters of the last search that this user was not allowed to open, with the system's reason:
+    // their channels are not counted, and no driver is missing for them.
+    struct RefusedPort {
+        int portNumber;
+        QString why;
+    };
+    const std::vector<RefusedPort>& AccessRefused() const { return accessRefused_; }
     bool MoreGeneratorsAsked() const { return moreAsked_; }
 
 private:
@@ -70,6 +78,7 @@ private:
     DiscoveryView& view_;
     std::function<void()> letEventsRun_;
     std::unique_ptr<SerialPort> probe_; // never opened: it only asks for device names
+    std::vector<RefusedPort> accessRefused_;
     long found_ = 0;
     bool moreAsked_ = false;
 };

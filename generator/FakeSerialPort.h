@@ -25,7 +25,7 @@ public:
     }
     void setHandshaking(bool on) override { handshaking_ = on; }
     bool open() override {
-        open_ = !failOpen;
+        open_ = !failOpen && !denyAccess;
         return open_;
     }
     bool isOpen() const override { return open_; }
@@ -40,8 +40,13 @@ public:
         writes.append(bytes);
         return true;
     }
-    QString errorText() const override { return failWrites ? QStringLiteral("write refused") : QString(); }
+    QString errorText() const override {
+        if (denyAccess && !open_)
+            return QStringLiteral("Permission denied");
+        return failWrites ? QStringLiteral("write refused") : QString();
+    }
     int failureCount() const override { return failures_; }
+    bool accessDenied() const override { return denyAccess && !open_; }
 
     const QString& lineSettings() const { return settings_; }
     bool handshaking() const { return handshaking_; }
@@ -52,7 +57,8 @@ public:
     int resets = 0;
     bool failWrites = false;
     bool failOpen = false;
-    QString identity; // empty: the device cannot be told apart from others
+    QString identity;        // empty: the device cannot be told apart from others
+    bool denyAccess = false; // open() fails as for a device this user may not open
     std::function<void(const QByteArray&)> onWrite;
 
 private:

@@ -11,6 +11,7 @@
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace halvex {
@@ -50,6 +51,18 @@ bool DeviceExists(const QString& path) {
     return ::stat(QFile::encodeName(SystemLocation(path)).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 #else
     return !FindPortInfo(path).isNull();
+#endif
+}
+
+// Whether this user may not open the device for writing. The serial layer reports a device that another
+// program holds (its lock file, exclusive mode) with the same error as one whose mode refuses this user;
+// only the second is mended by group membership.
+bool AccessRefused(const QString& path) {
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(SystemLocation(path)).constData(), W_OK) != 0 && errno == EACCES;
+#else
+    Q_UNUSED(path);
+    return true;
 #endif
 }
 
@@ -187,14 +200,17 @@ bool QtSerialPort::open() {
     const CallGuard guard(inCall_);
     if (port_.isOpen())
         return true;
+    accessDenied_ = false;
     if (entry_.path.isEmpty())
         return Fail(QStringLiteral("no port number selected"));
     port_.setPortName(SystemLocation(entry_.path));
     ApplySettings();
     port_.setFlowControl(handshaking_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     goneText_.clear();
-    if (!port_.open(QIODevice::WriteOnly))
+    if (!port_.open(QIODevice::WriteOnly)) {
+        accessDenied_ = port_.error() == QSerialPort::PermissionError && AccessRefused(entry_.path);
         return Fail(QStringLiteral("cannot open %1: %2").arg(entry_.path, port_.errorString()));
+    }
     // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they
     // are lowered at once. A pseudo-terminal has no modem lines and refuses; that is no fault.
     port_.setDataTerminalReady(false);

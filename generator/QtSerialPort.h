@@ -42,6 +42,7 @@ public:
     bool write(const QByteArray& bytes) override;
     QString errorText() const override { return error_; }
     int failureCount() const override { return failures_; }
+    bool accessDenied() const override { return accessDenied_; }
 
     // The device the selected port number stands for.
     const PortMapEntry& device() const { return entry_; }
@@ -62,6 +63,7 @@ private:
     int number_ = 0;
     bool handshaking_ = false;
     bool inCall_ = false;
+    bool accessDenied_ = false;
     int failures_ = 0;
     QString error_;
     QString goneText_;

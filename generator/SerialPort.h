@@ -38,6 +38,9 @@ public:
 
     virtual QString errorText() const = 0;
     virtual int failureCount() const = 0;
+    // Whether the last open() failed because this user may not open the device (its mode or group),
+    // not because the device is missing, busy or broken.
+    virtual bool accessDenied() const { return false; }
 };
 
 } // namespace halvex

@@ -73,6 +73,10 @@ constexpr TableEntry kEntries[] = {
     {"ChannelDataNotWrittenText",
      "The names and e-mail addresses of the channels could not be saved in this file:"},
     {"PortOwnedText", "already used by channel"},
+    {"PortAccessDeniedText", "permission refused"},
+    {"SerialAccessText",
+     "This user may not open these serial ports. Add the user to the group that owns the device (dialout "
+     "on Debian), then log out and log in again:"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -17,4 +17,12 @@ QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient,
     return table.text(u"EmailNotSentText") + u' ' + recipient + QStringLiteral(": ") + why;
 }
 
+QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused) {
+    QString text = table.text(u"SerialAccessText");
+    for (const auto& [channelNumber, why] : refused)
+        text +=
+            u'\n' + table.text(u"MSG15") + u' ' + QString::number(channelNumber) + QStringLiteral(": ") + why;
+    return text;
+}
+
 } // namespace halvex

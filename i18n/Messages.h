@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <utility>
 
 namespace halvex {
 
@@ -24,5 +27,10 @@ QString ChannelOwnedLine(const LanguageTable& table, int channelNumber, int owne
 // The notice of a report that could not be delivered: EmailNotSentText, the recipient, ": " and the
 // reason ("The report could not be sent to a@example.org: the mail program ended with 1").
 QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why);
+
+// The notice of the serial ports that this user may not open: SerialAccessText, then one line a port,
+// MSG15, the channel number, ": " and the system's reason ("Channel 3: cannot open /dev/ttyUSB2:
+// Permission denied").
+QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused);
 
 } // namespace halvex

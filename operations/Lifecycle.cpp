@@ -6,6 +6,7 @@
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "operations/LifecycleView.h"
 #include "persistence/ChannelFiles.h"
 #include "reporting/EmailReport.h"
@@ -120,7 +121,17 @@ bool Lifecycle::Start() {
     view.showRefreshRate(StartupRefreshRate(view.refreshRateText()));
 
     parts_.discovery.ScanForGenerators(view.generatorCountText());
-    if (parts_.discovery.GeneratorsFound() == 0 &&
+    // An adapter that this user may not open is there and has its driver: the operator is told which
+    // ports and how to get access, the program runs without those channels, and the driver installer is
+    // not offered.
+    const auto& refused = parts_.discovery.AccessRefused();
+    if (!refused.empty()) {
+        QList<std::pair<int, QString>> lines;
+        for (const auto& port : refused)
+            lines.append({port.portNumber, port.why});
+        platform_.dialogs.tell(SerialAccessNotice(texts, lines), texts.text(u"MSGBOX10TITLE"));
+    }
+    if (parts_.discovery.GeneratorsFound() == 0 && refused.empty() &&
         platform_.dialogs.ask(texts.text(u"MSGBOX2TEXT"), texts.text(u"MSGBOX2TITLE"))) {
         RunDriverInstaller();
         view.endProgram();

@@ -14,6 +14,7 @@ namespace {
 struct PortSpace {
     std::map<int, QString> names;
     std::set<int> busy;      // generators another program holds
+    std::set<int> denied;    // generators this user may not open
     std::vector<int> probed; // port numbers asked for their name
     std::map<int, FakeSerialPort*> opened;
     std::map<int, QString> devices; // the device each port reaches; none: it cannot be told
@@ -33,12 +34,15 @@ public:
     }
     bool open() override {
         failOpen = space_.busy.count(portNumber()) > 0;
+        denyAccess = space_.denied.count(portNumber()) > 0;
         const bool ok = FakeSerialPort::open();
         if (ok)
             space_.opened[portNumber()] = this;
         return ok;
     }
-    QString errorText() const override { return failOpen ? QStringLiteral("Permission denied") : QString(); }
+    QString errorText() const override {
+        return failOpen ? QStringLiteral("Permission denied") : FakeSerialPort::errorText();
+    }
 
 private:
     PortSpace& space_;
@@ -233,6 +237,30 @@ TEST_F(Discovery, ASecondPathToAnOwnedGeneratorIsRefused) {
     EXPECT_FALSE(channel(6).GeneratorPresent);
     EXPECT_EQ(space.opened.count(7), 0u);
     EXPECT_TRUE(view.devices.contains("Channel 7: already used by channel 3"));
+}
+
+// A busy generator and one this user may not open both fail to open; only the second is an access
+// problem, and a search that follows forgets the refusals of the one before.
+TEST_F(Discovery, AnAdapterRefusedForPermissionIsNamedApartFromABusyOne) {
+    space.denied.insert(3);
+    space.busy.insert(7);
+    GeneratorDiscovery d = Make();
+    d.ScanForGenerators("3");
+    EXPECT_EQ(d.GeneratorsFound(), 1);
+    EXPECT_FALSE(channel(2).GeneratorPresent);
+    EXPECT_TRUE(space.opened.count(20));
+    ASSERT_EQ(d.AccessRefused().size(), 1u);
+    EXPECT_EQ(d.AccessRefused()[0].portNumber, 3);
+    EXPECT_EQ(d.AccessRefused()[0].why, "Permission denied");
+    EXPECT_TRUE(view.devices.contains("Channel 3: permission refused"))
+        << view.devices.join('|').toStdString();
+    EXPECT_TRUE(view.devices.contains("Channel 7: cannot be opened")) << view.devices.join('|').toStdString();
+    EXPECT_EQ(view.reasons["Channel 3: permission refused"], "Permission denied");
+
+    space.denied.clear();
+    d.ScanForGenerators("3");
+    EXPECT_TRUE(d.AccessRefused().empty());
+    EXPECT_TRUE(channel(2).GeneratorPresent);
 }
 
 TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {

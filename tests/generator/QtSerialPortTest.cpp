@@ -9,9 +9,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace halvex {
 namespace {
@@ -131,6 +135,7 @@ TEST_F(SerialThroughBank, APortThatCannotOpenSaysWhy) {
     EXPECT_EQ(port.description(), "");
     EXPECT_FALSE(port.open());
     EXPECT_FALSE(port.errorText().isEmpty());
+    EXPECT_FALSE(port.accessDenied()); // a missing device is no question of access
     EXPECT_FALSE(port.write("bf000000000\n"));
     EXPECT_EQ(port.failureCount(), 2);
 }
@@ -153,6 +158,38 @@ TEST_F(SerialThroughBank, PathsToOneDeviceGiveOneIdentity) {
     QtSerialPort port(PortMap::Parse({"4=" + linkToLink + "|Sim"}));
     port.setPortNumber(4);
     EXPECT_EQ(port.deviceIdentity(), first);
+}
+
+// The serial layer reports a device that another program holds with the same error as one that refuses
+// this user; a held device is no question of access.
+TEST_F(SerialThroughBank, ADeviceHeldByAnotherPortIsNoAccessProblem) {
+    const auto holder = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    QtSerialPort second(map);
+    second.setPortNumber(1);
+    ASSERT_FALSE(second.open());
+    EXPECT_FALSE(second.accessDenied()) << second.errorText().toStdString();
+}
+
+// A device whose mode refuses this user is told apart from one that is missing or busy: only group
+// membership mends it. Root opens a device whatever its mode, so there the case cannot be made.
+TEST_F(SerialThroughBank, ADeviceWhoseModeRefusesThisUserIsAnAccessProblem) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens a device whatever its mode";
+    const QByteArray device = QFile::encodeName(QFileInfo(map.entry(1).path).canonicalFilePath());
+    struct stat st {};
+    ASSERT_EQ(::stat(device.constData(), &st), 0);
+    ASSERT_EQ(::chmod(device.constData(), 0), 0);
+    QtSerialPort port(map);
+    port.setPortNumber(1);
+    const bool opened = port.open();
+    ::chmod(device.constData(), st.st_mode & 07777);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(port.accessDenied()) << port.errorText().toStdString();
+    EXPECT_TRUE(port.errorText().contains(map.entry(1).path)) << port.errorText().toStdString();
+
+    // Once the mode lets the user in, the same port opens and the refusal is forgotten.
+    EXPECT_TRUE(port.open()) << port.errorText().toStdString();
+    EXPECT_FALSE(port.accessDenied());
 }
 
 } // namespace

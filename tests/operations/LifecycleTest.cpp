@@ -170,7 +170,8 @@ public:
 // Ports whose device names say a generator hangs on them for the numbers in `generators`.
 class NamedPort : public FakeSerialPort {
 public:
-    NamedPort(const std::set<int>& generators, Note note) : generators_(generators), note_(std::move(note)) {
+    NamedPort(const std::set<int>& generators, const std::set<int>& denied, Note note)
+        : generators_(generators), denied_(denied), note_(std::move(note)) {
         onWrite = [this](const QByteArray& bytes) {
             note_(QStringLiteral("write:%1:").arg(portNumber()) + QString::fromLatin1(bytes.trimmed()));
         };
@@ -179,9 +180,14 @@ public:
         return generators_.count(portNumber()) ? QStringLiteral("Prolific USB-to-Serial Comm Port (COM)")
                                                : QString();
     }
+    bool open() override {
+        denyAccess = denied_.count(portNumber()) > 0;
+        return FakeSerialPort::open();
+    }
 
 private:
     const std::set<int>& generators_;
+    const std::set<int>& denied_; // generators this user may not open
     Note note_;
 };
 
@@ -208,8 +214,8 @@ public:
 
     void Make(const QString& folder) {
         discovery = std::make_unique<GeneratorDiscovery>(
-            engine, [this] { return std::make_unique<NamedPort>(generatorPorts, note); }, texts, dialogs,
-            view);
+            engine, [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, note); }, texts,
+            dialogs, view);
         lifecycle = std::make_unique<Lifecycle>(
             folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view},
             Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
@@ -296,6 +302,7 @@ public:
     StuckMail mail;
     FixedClock clock{{}, "22/12/2026", "13:45:07"};
     std::set<int> generatorPorts;
+    std::set<int> deniedPorts; // of generatorPorts, those that refuse this user
     std::unique_ptr<GeneratorDiscovery> discovery;
     std::unique_ptr<Lifecycle> lifecycle;
 
@@ -310,6 +317,9 @@ class LifecycleTest : public ::testing::Test, public Rig {};
 const QString NoGeneratorQuestion = QStringLiteral(
     "ask:Confirm Quit|No Frequency Generators Detected. Do you want to check your driver installation?");
 const QString DefaultTip = QStringLiteral("Click here to control this channel.");
+const QString AccessNotice = QStringLiteral(
+    "tell:Halvex|This user may not open these serial ports. Add the user to the group that owns the device "
+    "(dialout on Debian), then log out and log in again:");
 
 QStringList ChannelButtonCalls() {
     QStringList calls;
@@ -426,8 +436,37 @@ TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
         std::deque<bool> answers;
         bool installerStarts;
         bool runs;
-        QStringList tail; // the log from the search on
+        QStringList tail;       // the log from the search on
+        std::set<int> more{};   // further generator ports
+        std::set<int> denied{}; // generator ports this user may not open
     } cases[] = {
+        {"the only adapter refuses this user: told how to get access, no driver question",
+         false,
+         {},
+         false,
+         true,
+         {"discovery", AccessNotice + "\nChannel 4: Permission denied", "[timer on]", "[channels reset]",
+          "hideSplash"},
+         {4},
+         {4}},
+        {"every adapter refuses this user: each is named",
+         false,
+         {},
+         false,
+         true,
+         {"discovery", AccessNotice + "\nChannel 4: Permission denied\nChannel 9: Permission denied",
+          "[timer on]", "[channels reset]", "hideSplash"},
+         {4, 9},
+         {4, 9}},
+        {"one generator found, one refused: the operator is told all the same",
+         true,
+         {},
+         false,
+         true,
+         {"discovery", "write:2:bf000000000", "discovery", AccessNotice + "\nChannel 1: Permission denied",
+          "[timer on]", "[channels reset]", "hideSplash"},
+         {1},
+         {1}},
         {"a generator is found: no question",
          true,
          {},
@@ -460,6 +499,8 @@ TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
         Rig rig;
         const QString installer = QDir(rig.dir.path()).filePath(Lifecycle::DriverInstallerPath());
         rig.generatorPorts = c.generator ? std::set<int>{2} : std::set<int>{};
+        rig.generatorPorts.insert(c.more.begin(), c.more.end());
+        rig.deniedPorts = c.denied;
         rig.dialogs.answers = c.answers;
         rig.launcher.starts = c.installerStarts;
         rig.WriteConfig({"Text8=8"});

@@ -5,11 +5,20 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f bin/halvex bin/halvex-launch share/applications/halvex.desktop share/halvex/Frequencies.csv)
+foreach(f bin/halvex bin/halvex-launch share/applications/halvex.desktop share/halvex/Frequencies.csv
+        lib/udev/rules.d/70-halvex-prolific.rules)
     if(NOT EXISTS ${WORK_DIR}/prefix/${f})
         message(FATAL_ERROR "not installed: ${f}")
     endif()
 endforeach()
+
+# The device rule hands every Prolific serial adapter to the user at the seat. The seat rules only read
+# the tag when this rule runs before them (a number below 73).
+file(STRINGS ${WORK_DIR}/prefix/lib/udev/rules.d/70-halvex-prolific.rules rules REGEX "^[^#]")
+if(NOT rules MATCHES "SUBSYSTEM==\"tty\"" OR NOT rules MATCHES "ATTRS{idVendor}==\"067b\""
+   OR NOT rules MATCHES "TAG\\+=\"uaccess\"")
+    message(FATAL_ERROR "the device rule does not give Prolific adapters to the seat's user: ${rules}")
+endif()
 
 # The launcher seeds the user's data folder and starts the program there. A stand-in program records
 # where it was started.
