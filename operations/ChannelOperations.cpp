@@ -3,6 +3,7 @@
 #include "engine/ChannelControl.h"
 #include "engine/ChannelEngine.h"
 #include "i18n/LanguageTable.h"
+#include "operations/ClientData.h"
 #include "operations/OperationsLog.h"
 #include "persistence/ChannelFiles.h"
 #include "reporting/EmailReport.h"
@@ -48,12 +49,7 @@ void ChannelOperations::WriteRunLog(RunLogKind kind, int channel) {
 }
 
 bool ChannelOperations::SaveChannelData() {
-    QStringList names, emails;
-    for (const ChannelState& c : engine_.channels) {
-        names.append(c.clientNames);
-        emails.append(c.clientEmails);
-    }
-    if (halvex::SaveChannelData(folder_, names, emails) == FileError::None)
+    if (SaveClientData(folder_, engine_.channels) == FileError::None)
         return true;
     qCWarning(lcOperations).noquote()
         << "the channel names and e-mail addresses could not be saved to" << ChannelDataPath(folder_);

@@ -7,6 +7,7 @@
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
+#include "operations/ClientData.h"
 #include "operations/LifecycleView.h"
 #include "persistence/ChannelFiles.h"
 #include "reporting/EmailReport.h"
@@ -197,12 +198,7 @@ void Lifecycle::WriteConfiguration() {
 }
 
 void Lifecycle::SaveChannelData() {
-    QStringList names, emails;
-    for (const ChannelState& c : parts_.engine.channels) {
-        names.append(c.clientNames);
-        emails.append(c.clientEmails);
-    }
-    if (halvex::SaveChannelData(folder_, names, emails) != FileError::None)
+    if (SaveClientData(folder_, parts_.engine.channels) != FileError::None)
         qCWarning(lcLifecycle) << "the channel data file could not be written; the previous one stands";
 }
 
