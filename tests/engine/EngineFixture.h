@@ -49,24 +49,29 @@ public:
 
     ChannelState& channel(int index) { return engine.channels[std::size_t(index)]; }
 
-    // Gives a channel a generator on a fake port.
-    FakeSerialPort& Attach(int index) {
+    // Gives a channel a generator on a fake port; `e` is the fixture's engine or a fresh one of a table
+    // case on the same bank.
+    FakeSerialPort& AttachTo(ChannelEngine& e, int index) {
         auto port = std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port"));
         FakeSerialPort& raw = *port;
         bank.setPort(index, std::move(port));
-        channel(index).GeneratorPresent = true;
+        e.channels[std::size_t(index)].GeneratorPresent = true;
         return raw;
     }
+    FakeSerialPort& Attach(int index) { return AttachTo(engine, index); }
 
     // Loads a program and sets the channel running, as Start would.
-    void Run(int index, const QStringList& lines, const QString& repeat = QStringLiteral("1"),
-             int pattern = 0) {
-        ChannelState& c = channel(index);
+    static void RunOn(ChannelState& c, const QStringList& lines, const QString& repeat = QStringLiteral("1"),
+                      int pattern = 0) {
         c.steps.load(lines);
         c.stepCount = int(lines.size());
         c.applyPattern = std::int16_t(pattern);
         c.repeatProgram = repeat;
         c.status = Running;
+    }
+    void Run(int index, const QStringList& lines, const QString& repeat = QStringLiteral("1"),
+             int pattern = 0) {
+        RunOn(channel(index), lines, repeat, pattern);
     }
 
     // The frequencies a port received since the last call, in Hz.

@@ -101,14 +101,8 @@ TEST_F(Tick, ADwellIsHeldInWholeSecondsHalvesToEven) {
     };
     for (const Case& c : cases) {
         ChannelEngine e(bank, apply, &display);
-        auto owned = std::make_unique<FakeSerialPort>();
-        FakeSerialPort& port = *owned;
-        bank.setPort(0, std::move(owned));
-        e.channels[0].GeneratorPresent = true;
-        e.channels[0].steps.load({QStringLiteral("100;") + QString::fromLatin1(c.dwell), "200;5"});
-        e.channels[0].stepCount = 2;
-        e.channels[0].repeatProgram = QStringLiteral("1");
-        e.channels[0].status = Running;
+        FakeSerialPort& port = AttachTo(e, 0);
+        RunOn(e.channels[0], {QStringLiteral("100;") + QString::fromLatin1(c.dwell), "200;5"});
         e.Tick();
         EXPECT_EQ(e.channels[0].heldDwell, c.heldDwell) << c.dwell;
         ASSERT_EQ(Sent(port), std::vector<double>{100}) << c.dwell;
@@ -266,11 +260,8 @@ TEST_F(Tick, ApplyPatternsModulateOneFactorPerTick) {
         ASSERT_GE(pattern, 0) << c.pattern;
         ChannelEngine e(bank, apply, &display);
         e.channels[0].GeneratorPresent = true;
-        e.channels[0].steps.load({NumberText(c.step) + ";100"});
-        e.channels[0].stepCount = 1;
-        e.channels[0].applyPattern = std::int16_t(pattern);
+        RunOn(e.channels[0], {NumberText(c.step) + ";100"}, QStringLiteral("1"), pattern);
         e.channels[0].gate4Hz = c.gate;
-        e.channels[0].status = Running;
         std::vector<double> outputs;
         for (std::size_t t = 0; t < c.outputs.size(); ++t) {
             e.Tick();
@@ -313,14 +304,8 @@ TEST_F(Tick, AnApplyFactorNeverLiftsAStepAboveTheCeiling) {
     };
     for (const Case& c : cases) {
         ChannelEngine e(bank, apply, &display);
-        auto owned = std::make_unique<FakeSerialPort>();
-        FakeSerialPort& port = *owned;
-        bank.setPort(0, std::move(owned));
-        e.channels[0].GeneratorPresent = true;
-        e.channels[0].steps.load({QString::fromLatin1(c.step)});
-        e.channels[0].stepCount = 1;
-        e.channels[0].applyPattern = std::int16_t(octal2);
-        e.channels[0].status = Running;
+        FakeSerialPort& port = AttachTo(e, 0);
+        RunOn(e.channels[0], {QString::fromLatin1(c.step)}, QStringLiteral("1"), octal2);
         EXPECT_EQ(RunTicks(*this, e, port, 4), c.sent) << c.step;
     }
 }
@@ -364,20 +349,11 @@ TEST_F(Tick, ConcurrentDuplicatesSkipOnlyForTheSameNames) {
     };
     for (const Case& c : cases) {
         ChannelEngine e(bank, apply, &display);
-        auto p0 = std::make_unique<FakeSerialPort>();
-        auto p1 = std::make_unique<FakeSerialPort>();
-        FakeSerialPort* ports[] = {p0.get(), p1.get()};
-        bank.setPort(0, std::move(p0));
-        bank.setPort(1, std::move(p1));
+        FakeSerialPort* ports[] = {&AttachTo(e, 0), &AttachTo(e, 1)};
         const QString first1 = QString::fromLatin1(c.first1);
-        for (int ch : {0, 1}) {
-            ChannelState& s = e.channels[std::size_t(ch)];
-            s.GeneratorPresent = true;
-            const bool rests = first1.startsWith(u'0');
-            s.steps.load({ch == 1 || rests ? first1 : program[0], program[1]});
-            s.stepCount = 2;
-            s.status = Running;
-        }
+        const bool rests = first1.startsWith(u'0');
+        for (int ch : {0, 1})
+            RunOn(e.channels[std::size_t(ch)], {ch == 1 || rests ? first1 : program[0], program[1]});
         e.channels[0].clientNames = QString::fromLatin1(c.names0);
         e.channels[1].clientNames = QString::fromLatin1(c.names1);
         e.channels[std::size_t(c.skipping)].skipDuplicates = true;
@@ -479,10 +455,7 @@ TEST_F(Tick, AFullTableEndsOrLoopsAfterItsLastRow) {
     for (const char* repeat : {"1", "0"}) {
         ChannelEngine e(bank, apply, &display);
         e.channels[0].GeneratorPresent = true;
-        e.channels[0].steps.load(lines);
-        e.channels[0].stepCount = int(lines.size());
-        e.channels[0].repeatProgram = QString::fromLatin1(repeat);
-        e.channels[0].status = Running;
+        RunOn(e.channels[0], lines, QString::fromLatin1(repeat));
         for (int t = 0; t < StepCapacity; ++t)
             e.Tick();
         EXPECT_EQ(e.channels[0].stepIndex, StepCapacity);
