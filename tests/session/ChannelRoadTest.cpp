@@ -51,6 +51,15 @@ public:
         edit->clear();
         QTest::keyClicks(edit, text);
     }
+    // Types the client's names and addresses and clicks channel button 1, answering Yes to the name
+    // question that a new name brings.
+    void LoadChannelOne(const QString& names, const QString& emails) {
+        Type("Text7", names);
+        Type("Text13", emails);
+        dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
+                          "Name has changed", true);
+        QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    }
     void Ticks(int n) {
         for (int t = 0; t < n; ++t) {
             session->engine().Tick();
@@ -69,11 +78,7 @@ public:
 TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
     DoubleClickLine(0); // "Test pair": 727,787=60 with a default dwell of 180
     ASSERT_EQ(window().selection().steps, QStringList({"727;180", "787;60"}));
-    Type("Text7", "Ann Lee");
-    Type("Text13", "ann@example.org, bo@example.org");
-    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
-                      "Name has changed", true);
-    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    LoadChannelOne("Ann Lee", "ann@example.org, bo@example.org");
     ASSERT_TRUE(window().controlBox()->isVisible());
     EXPECT_EQ(window().controlBox()->title(), "  Channel 1 (Ann Lee)  ");
     EXPECT_EQ(window().channelButton(0)->toolTip(), "Ann Lee");
@@ -151,11 +156,7 @@ TEST_F(ChannelRoad, QuitWaitsForTheReportsStillBeingSentAndLogsTheRest) {
             session->setMailWaitMs(c.waitMs);
         window().show();
         DoubleClickLine(1); // a sweep: every tick sends a new frequency, none of them 0 Hz
-        Type("Text7", "Ann Lee");
-        Type("Text13", "ann@example.org, bo@example.org, cy@example.org");
-        dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
-                          "Name has changed", true);
-        QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+        LoadChannelOne("Ann Lee", "ann@example.org, bo@example.org, cy@example.org");
         QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
         ASSERT_EQ(sendmail.pending(), 3);
         const float before = session->engine().channels[0].elapsed;
@@ -326,11 +327,7 @@ TEST_F(ChannelRoad, ARefusedAddressIsToldInTheChosenLanguage) {
 
 TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
     DoubleClickLine(0);
-    Type("Text7", "Ann Lee");
-    Type("Text13", "ann@example.org");
-    dialogs.expectAsk("The current name does NOT match the previous name. Continue opening this channel?",
-                      "Name has changed", true);
-    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    LoadChannelOne("Ann Lee", "ann@example.org");
     QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
     Ticks(10);
     session.reset(); // gone without Quit, as after a crash or a kill
