@@ -1,6 +1,6 @@
 #include "engine/ChannelControl.h"
 
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "support/Numbers.h"
 
 #include <cmath>
@@ -23,8 +23,8 @@ bool StartChannel(ChannelEngine& engine, int channel, const QString& repeatProgr
         return false;
     if (c.status == Stopped && !engine.values.WriteInProgress) {
         engine.values.WriteInProgress = true;
-        engine.SendGeneratorCommand(channel, u"bw", c.waveform);
-        engine.SendGeneratorCommand(channel, u"bd", c.dutyCycle);
+        engine.SendGeneratorCommand(channel, GeneratorSetting::Waveform, c.waveform);
+        engine.SendGeneratorCommand(channel, GeneratorSetting::DutyCycle, c.dutyCycle);
         engine.values.WriteInProgress = false;
     }
     c.status = Running;
@@ -60,7 +60,7 @@ bool StopChannel(ChannelEngine& engine, int channel) {
     engine.display().setChannelCaption(channel, ChannelCaption(channel, 0));
     c.status = Stopped;
     engine.ShowChannelStatus(channel);
-    engine.SendGeneratorCommand(channel, u"bf", 0.0);
+    engine.SendGeneratorCommand(channel, GeneratorSetting::Frequency, 0.0);
     c.stepIndex = 1;
     c.elapsed = 0.0f;
     if (const auto first = c.steps.row(1))

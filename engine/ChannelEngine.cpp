@@ -1,7 +1,7 @@
 #include "engine/ChannelEngine.h"
 
 #include "database/ApplyTable.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
 
@@ -51,11 +51,10 @@ void ChannelEngine::ResetValues() {
     display_->setWriteConflicts(QStringLiteral("0"));
 }
 
-SendResult ChannelEngine::SendGeneratorCommand(int channel, QStringView word, double value,
-                                               QStringView suffix) {
+SendResult ChannelEngine::SendGeneratorCommand(int channel, GeneratorSetting setting, double value) {
     const double multiplier =
         (channel >= 0 && channel < ChannelCount) ? channels[std::size_t(channel)].multiplier : 1.0;
-    return bank_.SendGeneratorCommand(channel, word, value, multiplier, suffix);
+    return bank_.SendGeneratorCommand(channel, setting, value, multiplier);
 }
 
 QString UnsendableStepText(const LanguageTable& texts, int channel, int step) {
@@ -187,9 +186,9 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
             }
         }
 
-        // A frequency the command cannot spell in digits (too large once multiplied) would reach the
+        // A frequency the generator's command cannot spell (too large once multiplied) would reach the
         // generator as garbage; the step runs silent instead, and the operator is told which one.
-        if (!FrequencyHundredths(c.outputFrequency, c.multiplier)) {
+        if (!bank_.CanSendFrequency(h, c.outputFrequency, c.multiplier)) {
             c.outputFrequency = 0.0;
             NameUnsendableStep(h, c.stepIndex);
         }
@@ -200,7 +199,7 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
 
     if (sendCommands && c.outputFrequency != c.lastSentFrequency) {
         values.WriteInProgress = true;
-        SendGeneratorCommand(h, u"bf", c.outputFrequency);
+        SendGeneratorCommand(h, GeneratorSetting::Frequency, c.outputFrequency);
         values.WriteInProgress = false;
         // Recorded even when the write failed, so a dead port is not hammered with the same command.
         c.lastSentFrequency = c.outputFrequency;

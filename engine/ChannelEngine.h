@@ -4,7 +4,6 @@
 #include "engine/ChannelState.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <functional>
 #include <set>
@@ -15,6 +14,7 @@ namespace halvex {
 class ApplyTable;
 class GeneratorBank;
 class LanguageTable;
+enum class GeneratorSetting;
 enum class SendResult;
 
 // Owns every channel's state and step table for the whole run, and runs the scheduler tick over them.
@@ -42,11 +42,11 @@ public:
     // Clears the two conflict counters and their labels.
     void ResetValues();
 
-    // Sends one command to a channel's generator with the channel's multiplier.
-    SendResult SendGeneratorCommand(int channel, QStringView word, double value, QStringView suffix = {});
+    // Sets one setting of a channel's generator, a frequency through the channel's multiplier.
+    SendResult SendGeneratorCommand(int channel, GeneratorSetting setting, double value);
 
     // Told when a running step's frequency, with the channel's multiplier, cannot be written as a
-    // command (see FrequencyHundredths): the generator gets 0 Hz for that step instead. Told once per
+    // command of the channel's generator model: the generator gets 0 Hz for that step instead. Told once per
     // channel and step number for the whole run, however many ticks or program passes meet it again.
     using UnsendableObserver = std::function<void(int channel, int step)>;
     void setUnsendableObserver(UnsendableObserver observer) { onUnsendable_ = std::move(observer); }

@@ -1,7 +1,7 @@
 #include "engine/GeneratorDiscovery.h"
 
 #include "database/ProgramOptions.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "generator/SerialPort.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
@@ -45,7 +45,8 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             name = probe_->description();
         }
 
-        const bool generator = name.contains(QStringLiteral("Prolific USB-to-Serial"));
+        const GeneratorModel* model = FindGeneratorModel(name);
+        const bool generator = model != nullptr;
         const int owner = generator ? OwnerOf(*probe_) : -1;
         if (owner >= 0) {
             // Two lines of SerialPorts.txt may reach one generator by different paths (a link and the
@@ -59,19 +60,17 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             bool opened = false;
             if (port) {
                 port->setPortNumber(i + 1);
-                port->setLineSettings(QStringLiteral("19200,n,8,1"));
-                port->setEventThresholds(0, 0);
-                port->setHandshaking(false);
+                port->setLineSettings(model->lineSettings());
                 opened = port->open();
             }
             if (opened) {
                 view_.addDeviceName(name);
                 c.GeneratorPresent = true;
-                engine_.bank().setPort(i, std::move(port));
+                engine_.bank().setPort(i, std::move(port), *model);
                 ++found_;
                 if (!engine_.values.WriteInProgress) {
                     engine_.values.WriteInProgress = true;
-                    engine_.SendGeneratorCommand(i, u"bf", 0.0);
+                    engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0);
                     engine_.values.WriteInProgress = false;
                 }
             } else {
@@ -127,13 +126,13 @@ void GeneratorDiscovery::SendIdentification(bool showNumbers) {
         if (!c.GeneratorPresent || c.status == Running)
             continue;
         if (showNumbers)
-            engine_.bank().SendGeneratorCommand(i, u"bf", double(i + 1) / 100.0, 1.0, {});
+            engine_.bank().SendGeneratorCommand(i, GeneratorSetting::Frequency, double(i + 1) / 100.0, 1.0);
         else if (c.status == Held)
             // The tick sends a held channel nothing until it is released: it gets back the frequency it
             // was holding here, or its generator would stay silent all that time.
-            engine_.SendGeneratorCommand(i, u"bf", c.lastSentFrequency);
+            engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, c.lastSentFrequency);
         else
-            engine_.bank().SendGeneratorCommand(i, u"bf", 0.0, 1.0, {});
+            engine_.bank().SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0, 1.0);
     }
 }
 
@@ -147,7 +146,7 @@ void GeneratorDiscovery::SilenceAllGenerators() {
     // One pulled adapter must not leave the generators after it running: every one is sent 0 Hz.
     for (int i = 0; i <= HighestChannel; ++i) {
         if (engine_.channels[std::size_t(i)].GeneratorPresent)
-            engine_.SendGeneratorCommand(i, u"bf", 0.0);
+            engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0);
     }
 }
 

@@ -30,10 +30,10 @@ public:
     }
 };
 
-// Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name
-// contains "Prolific USB-to-Serial" carries one, unless another channel already owns that device (a
-// second path to the same generator is refused and listed with its owner). Found channels keep their
-// generator, their open port and their button until the program ends.
+// Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name is
+// the adapter of a generator model (FindGeneratorModel) carries one, unless another channel already owns that
+// device (a second path to the same generator is refused and listed with its owner). Found channels keep
+// their generator, their open port and their button until the program ends.
 class GeneratorDiscovery {
 public:
     using PortFactory = std::function<std::unique_ptr<SerialPort>()>;

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace halvex {
 
@@ -18,12 +19,7 @@ public:
     int portNumber() const override { return port_; }
     QString description() override { return name_; }
     QString deviceIdentity() override { return identity; }
-    void setLineSettings(const QString& settings) override { settings_ = settings; }
-    void setEventThresholds(int receive, int send) override {
-        receiveThreshold_ = receive;
-        sendThreshold_ = send;
-    }
-    void setHandshaking(bool on) override { handshaking_ = on; }
+    void setLineSettings(const LineSettings& settings) override { settings_ = settings; }
     bool open() override {
         open_ = !failOpen && !denyAccess;
         return open_;
@@ -48,10 +44,8 @@ public:
     int failureCount() const override { return failures_; }
     bool accessDenied() const override { return denyAccess && !open_; }
 
-    const QString& lineSettings() const { return settings_; }
-    bool handshaking() const { return handshaking_; }
-    int receiveThreshold() const { return receiveThreshold_; }
-    int sendThreshold() const { return sendThreshold_; }
+    // Nothing until the settings are set.
+    const std::optional<LineSettings>& lineSettings() const { return settings_; }
 
     QList<QByteArray> writes;
     int resets = 0;
@@ -63,11 +57,8 @@ public:
 
 private:
     QString name_;
-    QString settings_;
+    std::optional<LineSettings> settings_;
     int port_ = 0;
-    int receiveThreshold_ = -1;
-    int sendThreshold_ = -1;
-    bool handshaking_ = true;
     bool open_ = false;
     int failures_ = 0;
 };

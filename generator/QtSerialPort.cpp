@@ -1,6 +1,7 @@
 #include "generator/QtSerialPort.h"
 
 #include "generator/GeneratorLog.h"
+#include "generator/GeneratorModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,6 @@
 namespace halvex {
 
 namespace {
-
-constexpr quint16 ProlificVendor = 0x067B;
 
 // The path the serial layer opens for a port name: a name without "/" lives in /dev.
 QString SystemLocation(const QString& path) {
@@ -66,19 +65,20 @@ bool AccessRefused(const QString& path) {
 #endif
 }
 
-QSerialPort::Parity QtParity(char p) {
+QSerialPort::Parity QtParity(LineSettings::Parity p) {
     switch (p) {
-    case 'e':
+    case LineSettings::Parity::Even:
         return QSerialPort::EvenParity;
-    case 'o':
+    case LineSettings::Parity::Odd:
         return QSerialPort::OddParity;
-    case 'm':
+    case LineSettings::Parity::Mark:
         return QSerialPort::MarkParity;
-    case 's':
+    case LineSettings::Parity::Space:
         return QSerialPort::SpaceParity;
-    default:
-        return QSerialPort::NoParity;
+    case LineSettings::Parity::None:
+        break;
     }
+    return QSerialPort::NoParity;
 }
 
 QSerialPort::StopBits QtStopBits(LineSettings::StopBits s) {
@@ -117,8 +117,9 @@ QString SerialDeviceName(const PortMapEntry& entry) {
     const QSerialPortInfo info = FindPortInfo(entry.path);
     if (info.isNull())
         return {};
-    if (info.hasVendorIdentifier() && info.vendorIdentifier() == ProlificVendor)
-        return QStringLiteral("Prolific USB-to-Serial Comm Port");
+    if (info.hasVendorIdentifier())
+        if (auto adapter = AdapterNameForVendor(info.vendorIdentifier()))
+            return *adapter;
     return info.description().isEmpty() ? info.manufacturer() : info.description();
 }
 
@@ -170,21 +171,9 @@ QString QtSerialPort::deviceIdentity() {
     return SerialDeviceIdentity(entry_);
 }
 
-void QtSerialPort::setLineSettings(const QString& settings) {
-    if (!ParseLineSettings(settings, settings_)) {
-        qCWarning(lcGenerator) << "port" << number_ << "ignores the line settings" << settings;
-        return;
-    }
+void QtSerialPort::setLineSettings(const LineSettings& settings) {
+    settings_ = settings;
     ApplySettings();
-}
-
-// Nothing is read and no event is handled, so the thresholds have nothing to govern.
-void QtSerialPort::setEventThresholds(int, int) {}
-
-void QtSerialPort::setHandshaking(bool on) {
-    handshaking_ = on;
-    const CallGuard guard(inCall_);
-    port_.setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
 }
 
 void QtSerialPort::ApplySettings() {
@@ -194,6 +183,7 @@ void QtSerialPort::ApplySettings() {
     port_.setParity(QtParity(settings_.parity));
     port_.setDataBits(QSerialPort::DataBits(settings_.dataBits));
     port_.setStopBits(QtStopBits(settings_.stopBits));
+    port_.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 bool QtSerialPort::open() {
@@ -205,7 +195,6 @@ bool QtSerialPort::open() {
         return Fail(QStringLiteral("no port number selected"));
     port_.setPortName(SystemLocation(entry_.path));
     ApplySettings();
-    port_.setFlowControl(handshaking_ ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     goneText_.clear();
     if (!port_.open(QIODevice::WriteOnly)) {
         accessDenied_ = port_.error() == QSerialPort::PermissionError && AccessRefused(entry_.path);
@@ -214,8 +203,7 @@ bool QtSerialPort::open() {
     // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they
     // are lowered at once. A pseudo-terminal has no modem lines and refuses; that is no fault.
     port_.setDataTerminalReady(false);
-    if (!handshaking_)
-        port_.setRequestToSend(false);
+    port_.setRequestToSend(false);
     port_.clearError();
     error_.clear();
     qCDebug(lcGenerator) << "port" << number_ << "open on" << entry_.path << LineSettingsText(settings_);

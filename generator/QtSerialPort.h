@@ -33,9 +33,7 @@ public:
     int portNumber() const override { return number_; }
     QString description() override;
     QString deviceIdentity() override;
-    void setLineSettings(const QString& settings) override;
-    void setEventThresholds(int receive, int send) override;
-    void setHandshaking(bool on) override;
+    void setLineSettings(const LineSettings& settings) override;
     bool open() override;
     bool isOpen() const override { return port_.isOpen(); }
     void resetBeforeWrite() override;
@@ -61,7 +59,6 @@ private:
     PortMapEntry entry_;
     LineSettings settings_;
     int number_ = 0;
-    bool handshaking_ = false;
     bool inCall_ = false;
     bool accessDenied_ = false;
     int failures_ = 0;
@@ -69,9 +66,9 @@ private:
     QString goneText_;
 };
 
-// The name of the device at a port: the mapped DEVICE NAME when the device exists; otherwise the name
-// the system gives the serial device there ("Prolific USB-to-Serial Comm Port" for a Prolific PL2303
-// adapter, as its driver names it on Windows); empty when there is no serial device.
+// The name of the device at a port: the mapped DEVICE NAME when the device exists; otherwise the adapter
+// name a generator model gives the device's USB vendor, or else the name the system gives the serial
+// device there; empty when there is no serial device.
 QString SerialDeviceName(const PortMapEntry& entry);
 
 // The device a port's path reaches, the same text for every path that leads to it; empty when no device

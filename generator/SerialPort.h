@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "generator/LineSettings.h"
+
 namespace halvex {
 
 // One serial port object, by the roles the program uses, in the order it uses them. A channel's port is
@@ -20,12 +22,9 @@ public:
     // target give the same text), so that one device is never opened for two ports. Empty when it cannot
     // be told (no device there): such a port is compared with no other. Works on an unopened port.
     virtual QString deviceIdentity() { return {}; }
-    // "19200,n,8,1": baud, parity, data bits, stop bits.
-    virtual void setLineSettings(const QString& settings) = 0;
-    // The receive and send event thresholds; 0 and 0: the port raises no events.
-    virtual void setEventThresholds(int receive, int send) = 0;
-    // Hardware handshaking; the generators use none.
-    virtual void setHandshaking(bool on) = 0;
+    // The line's speed, data bits, parity and stop bits; no handshaking is ever used. Kept for open() on
+    // a closed port, applied at once on an open one.
+    virtual void setLineSettings(const LineSettings& settings) = 0;
     // Opens the port for writing. Returns false when it could not be opened.
     virtual bool open() = 0;
     virtual bool isOpen() const = 0;

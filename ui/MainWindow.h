@@ -7,7 +7,7 @@
 #include "database/ProgramOptions.h"
 #include "database/ProgramSelection.h"
 #include "engine/ChannelDisplay.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "ui/ChannelGrid.h"
 #include "ui/SettingControls.h"
 

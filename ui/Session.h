@@ -3,7 +3,7 @@
 #include "engine/ChannelEngine.h"
 #include "engine/GeneratorDiscovery.h"
 #include "engine/SchedulerTimer.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"

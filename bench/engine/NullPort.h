@@ -10,9 +10,7 @@ public:
     void setPortNumber(int n) override { port_ = n; }
     int portNumber() const override { return port_; }
     QString description() override { return {}; }
-    void setLineSettings(const QString&) override {}
-    void setEventThresholds(int, int) override {}
-    void setHandshaking(bool) override {}
+    void setLineSettings(const LineSettings&) override {}
     bool open() override { return true; }
     bool isOpen() const override { return true; }
     void resetBeforeWrite() override {}

@@ -4,7 +4,7 @@
 
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "engine/RefreshRate.h"
 #include "support/Numbers.h"
 #include "engine/SchedulerTimer.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Formatting and writing "bf" commands through GeneratorBank::SendGeneratorCommand to a recording port.
 // The tick needs at most 127 channels x 66 ticks = 8,382 commands a second.
 #include "generator/FakeSerialPort.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ void BM_SendFrequencyCommand(benchmark::State& state) {
     bank.setPort(0, std::move(owned));
     double hz = 7.83;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bank.SendGeneratorCommand(0, u"bf", hz, 1.0, u""));
+        benchmark::DoNotOptimize(bank.SendGeneratorCommand(0, GeneratorSetting::Frequency, hz, 1.0));
         // Keeps memory flat: the port would otherwise hold every line ever sent.
         port.writes.clear();
         hz += 0.37;
@@ -32,7 +32,7 @@ BENCHMARK(BM_SendFrequencyCommand)->Repetitions(3)->ReportAggregatesOnly(true);
 void BM_FormatFrequencyCommand(benchmark::State& state) {
     double hz = 7.83;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatGeneratorCommand(u"bf", hz, 2.0, u""));
+        benchmark::DoNotOptimize(DdsGeneratorModel().Command(GeneratorSetting::Frequency, hz, 2.0));
         hz += 0.37;
         if (hz > 20000.0)
             hz = 7.83;

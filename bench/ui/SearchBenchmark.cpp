@@ -4,7 +4,7 @@
 // keystroke are reported as counters.
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "support/Dialogs.h"
 #include "ui/MainWindow.h"

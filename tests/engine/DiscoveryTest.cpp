@@ -104,11 +104,9 @@ TEST_F(Discovery, StopsAtTheExpectedCountWithoutAsking) {
     EXPECT_FALSE(view.visible_[3]);
     // Each found generator is opened at 19200 8N1 and sent 0 Hz at once.
     ASSERT_TRUE(space.opened.count(3));
-    EXPECT_EQ(space.opened[3]->lineSettings(), "19200,n,8,1");
-    EXPECT_FALSE(space.opened[3]->handshaking());
+    EXPECT_EQ(space.opened[3]->lineSettings(),
+              (LineSettings{19200, 8, LineSettings::Parity::None, LineSettings::StopBits::One}));
     EXPECT_EQ(space.opened[3]->writes, QList<QByteArray>{"bf000000000\n"});
-    EXPECT_EQ(space.opened[3]->receiveThreshold(), 0);
-    EXPECT_EQ(space.opened[3]->sendThreshold(), 0);
     EXPECT_FALSE(engine.values.WriteInProgress);
     EXPECT_EQ(view.progress.first(), "Scanning USB ports 0 % completed.");
     EXPECT_EQ(view.progress.last(), "Scanning USB ports 4 % completed.");

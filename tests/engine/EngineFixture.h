@@ -4,7 +4,7 @@
 #include "engine/ChannelDisplay.h"
 #include "engine/ChannelEngine.h"
 #include "generator/FakeSerialPort.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 
 #include <QMap>
 

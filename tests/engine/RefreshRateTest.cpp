@@ -4,7 +4,7 @@
 
 #include "database/ApplyTable.h"
 #include "generator/FakeSerialPort.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 
 #include <gtest/gtest.h>
 

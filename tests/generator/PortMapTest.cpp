@@ -78,22 +78,12 @@ TEST(PortMap, NamesOnlyADeviceThatIsThere) {
     EXPECT_EQ(SerialDeviceName({}), "");
 }
 
-TEST(LineSettings, ReadsTheSettingsTextOrKeepsThePreviousSettings) {
-    LineSettings s;
-    EXPECT_EQ(LineSettingsText(s), "57600,n,8,1");
-    ASSERT_TRUE(ParseLineSettings(u"19200,n,8,1", s));
-    EXPECT_EQ(s, (LineSettings{19200, 'n', 8, LineSettings::StopBits::One}));
-    ASSERT_TRUE(ParseLineSettings(u" 9600 , E , 7 , 1.5 ", s));
-    EXPECT_EQ(s, (LineSettings{9600, 'e', 7, LineSettings::StopBits::OneAndHalf}));
-    EXPECT_EQ(LineSettingsText(s), "9600,e,7,1.5");
-
-    const LineSettings before = s;
-    for (const char16_t* bad :
-         {u"", u"19200", u"19200,n,8", u"19200,n,8,1,1", u"0,n,8,1", u"-1,n,8,1", u"fast,n,8,1",
-          u"19200,x,8,1", u"19200,no,8,1", u"19200,n,9,1", u"19200,n,4,1", u"19200,n,8,3", u"19200,n,8,"}) {
-        EXPECT_FALSE(ParseLineSettings(bad, s)) << QString::fromUtf16(bad).toStdString();
-        EXPECT_EQ(s, before);
-    }
+TEST(LineSettings, TextNamesSpeedParityDataAndStopBits) {
+    EXPECT_EQ(LineSettingsText({}), "19200,n,8,1");
+    EXPECT_EQ(LineSettingsText({9600, 7, LineSettings::Parity::Even, LineSettings::StopBits::OneAndHalf}),
+              "9600,e,7,1.5");
+    EXPECT_EQ(LineSettingsText({300, 5, LineSettings::Parity::Space, LineSettings::StopBits::Two}),
+              "300,s,5,2");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The real serial stack against the simulated bank: QtSerialPort writing to the bank's pseudo-terminals.
 #include "generator/QtSerialPort.h"
 #include "CoreApplication.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "generator/PortMap.h"
 
 #include "GeneratorBankSim.h"
@@ -32,13 +32,11 @@ protected:
     }
 
     // A port as discovery opens one.
-    std::unique_ptr<QtSerialPort> OpenPort(int number, const QString& settings) {
+    std::unique_ptr<QtSerialPort> OpenPort(int number, const LineSettings& settings) {
         auto port = std::make_unique<QtSerialPort>(map);
         port->setPortNumber(number);
         EXPECT_EQ(port->description(), GeneratorBankSim::DeviceName);
         port->setLineSettings(settings);
-        port->setEventThresholds(0, 0);
-        port->setHandshaking(false);
         EXPECT_TRUE(port->open()) << port->errorText().toStdString();
         return port;
     }
@@ -57,11 +55,11 @@ protected:
 
 TEST_F(SerialThroughBank, CommandsArriveExactlyAt19200EightNOne) {
     GeneratorBank bank;
-    bank.setPort(0, OpenPort(1, QStringLiteral("19200,n,8,1")));
-    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bf", 1000, 1, u""), SendResult::Sent);
-    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bw", 2, 1, u""), SendResult::Sent);
-    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bd", 50, 1, u""), SendResult::Sent);
-    EXPECT_EQ(bank.SendGeneratorCommand(0, u"bf", 7.83, 2, u""), SendResult::Sent);
+    bank.setPort(0, OpenPort(1, DdsGeneratorModel().lineSettings()));
+    EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::Frequency, 1000, 1), SendResult::Sent);
+    EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::Waveform, 2, 1), SendResult::Sent);
+    EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::DutyCycle, 50, 1), SendResult::Sent);
+    EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::Frequency, 7.83, 2), SendResult::Sent);
     ASSERT_TRUE(sim.waitForLines(1, 4, 5000));
     // No "?" and no "!": every line well formed and sent with the generators' line settings.
     EXPECT_EQ(Texts(sim.lines(1)), (QByteArrayList{"1 bf000100000", "1 bw2", "1 bd50", "1 bf000001566"}));
@@ -70,21 +68,21 @@ TEST_F(SerialThroughBank, CommandsArriveExactlyAt19200EightNOne) {
 }
 
 TEST_F(SerialThroughBank, TheBankSeesAPortLeftAtOtherSettings) {
-    auto port = OpenPort(2, QStringLiteral("9600,e,7,2"));
+    auto port = OpenPort(2, LineSettings{9600, 7, LineSettings::Parity::Even, LineSettings::StopBits::Two});
     port->resetBeforeWrite();
     EXPECT_TRUE(port->write("bf000000000\n"));
     ASSERT_TRUE(sim.waitForLines(2, 1, 5000));
     EXPECT_EQ(Texts(sim.lines(2)), QByteArrayList{"2 ! bf000000000"});
 
     // Setting the generators' line on the open port takes effect at once.
-    port->setLineSettings(QStringLiteral("19200,n,8,1"));
+    port->setLineSettings(DdsGeneratorModel().lineSettings());
     EXPECT_TRUE(port->write("bw1\n"));
     ASSERT_TRUE(sim.waitForLines(2, 2, 5000));
     EXPECT_EQ(Texts(sim.lines(2)).value(1), "2 bw1");
 }
 
 TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
-    auto port = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    auto port = OpenPort(1, DdsGeneratorModel().lineSettings());
     EXPECT_TRUE(port->write("bf000000000\n"));
     ASSERT_TRUE(sim.waitForLines(1, 1, 5000));
 
@@ -104,7 +102,7 @@ TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
 }
 
 TEST_F(SerialThroughBank, ADeviceThatDoesNotDrainCannotGrowTheQueue) {
-    auto port = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    auto port = OpenPort(1, DdsGeneratorModel().lineSettings());
     // The bank reads only when the event loop runs: until then the terminal fills up and then the queue.
     int accepted = 0;
     bool refused = false;
@@ -163,7 +161,7 @@ TEST_F(SerialThroughBank, PathsToOneDeviceGiveOneIdentity) {
 // The serial layer reports a device that another program holds with the same error as one that refuses
 // this user; a held device is no question of access.
 TEST_F(SerialThroughBank, ADeviceHeldByAnotherPortIsNoAccessProblem) {
-    const auto holder = OpenPort(1, QStringLiteral("19200,n,8,1"));
+    const auto holder = OpenPort(1, DdsGeneratorModel().lineSettings());
     QtSerialPort second(map);
     second.setPortNumber(1);
     ASSERT_FALSE(second.open());

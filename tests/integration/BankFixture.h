@@ -7,7 +7,7 @@
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
 #include "engine/GeneratorDiscovery.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "generator/PortMap.h"
 #include "generator/QtSerialPort.h"
 #include "i18n/LanguageTable.h"

@@ -52,9 +52,7 @@ public:
     void setPortNumber(int n) override { inner_->setPortNumber(n); }
     int portNumber() const override { return inner_->portNumber(); }
     QString description() override { return inner_->description(); }
-    void setLineSettings(const QString& s) override { inner_->setLineSettings(s); }
-    void setEventThresholds(int r, int s) override { inner_->setEventThresholds(r, s); }
-    void setHandshaking(bool on) override { inner_->setHandshaking(on); }
+    void setLineSettings(const LineSettings& s) override { inner_->setLineSettings(s); }
     bool open() override { return inner_->open(); }
     bool isOpen() const override { return inner_->isOpen(); }
     void resetBeforeWrite() override { inner_->resetBeforeWrite(); }

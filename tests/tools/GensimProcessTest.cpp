@@ -64,8 +64,7 @@ TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
     QtSerialPort port(PortMap::Load(dir.path()));
     port.setPortNumber(3);
     EXPECT_EQ(port.description(), "Prolific USB-to-Serial Comm Port (simulated)");
-    port.setLineSettings(QStringLiteral("19200,n,8,1"));
-    port.setHandshaking(false);
+    port.setLineSettings({19200, 8, LineSettings::Parity::None, LineSettings::StopBits::One});
     ASSERT_TRUE(port.open()) << port.errorText().toStdString();
     port.resetBeforeWrite();
     EXPECT_TRUE(port.write("bf000100000\n"));

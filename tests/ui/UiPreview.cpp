@@ -6,7 +6,7 @@
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
 #include "generator/FakeSerialPort.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "ui/ChannelIdentifier.h"
 #include "ui/ControlBox.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
     if (mode == u"advanced") {
         window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();
-        engine.SendGeneratorCommand(4, u"bf", 787);
+        engine.SendGeneratorCommand(4, GeneratorSetting::Frequency, 787);
         window.findChild<QListWidget*>(QStringLiteral("List8"))
             ->addItems({QStringLiteral("Port 1: Prolific USB-to-Serial Comm Port"),
                         QStringLiteral("Port 2: Prolific USB-to-Serial Comm Port")});

@@ -5,7 +5,7 @@
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
 #include "engine/SchedulerTimer.h"
-#include "generator/GeneratorCommand.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "ui/MainWindow.h"
 

@@ -1,0 +1,103 @@
+// The DDS generator the program was built for, behind a Prolific PL2303 USB-to-serial adapter.
+//
+// One command a line, plain ASCII ended by one line feed (no CR), at 19200 baud, 8 data bits, no parity,
+// 1 stop bit:
+//
+//   bf000000000     0 Hz              (frequency in hundredths of a hertz, zero-padded to 9 digits)
+//   bf000100000     1000 Hz
+//   bf000000783     7.83 Hz
+//   bf000012346     123.456 Hz        (+0.005 then floor: halves of a hundredth go up)
+//   bf1000000000    10 MHz            (10 or more digits are sent whole)
+//   bw2             square wave       (bw: 0 sine, 1 triangle, 2 square)
+//   bd50            50 % duty cycle
+//
+// "bf" is multiplied by the channel's frequency multiplier; "bw" and "bd" are not. A frequency whose
+// hundredths cannot be written as decimal digits (infinite or undefined after the multiplier and the
+// x 100, or below 0) is never put on the line.
+#include "generator/GeneratorModel.h"
+
+#include "support/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace halvex {
+
+namespace {
+
+constexpr quint16 ProlificVendor = 0x067B;
+
+// The frequency times the multiplier in whole hundredths of a hertz, halves of a hundredth going up
+// (value x multiplier, + 0.005, x 100, rounded down, each step kept as a double, as the generators'
+// firmware expects). Nothing when the result cannot be written as decimal digits.
+std::optional<double> FrequencyHundredths(double value, double multiplier) {
+    double v = value * multiplier;
+    v = v + 0.005;
+    v = v * 100.0;
+    v = std::floor(v);
+    if (!std::isfinite(v) || v < 0)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QByteArray> FrequencyCommand(double value, double multiplier) {
+    const std::optional<double> hundredths = FrequencyHundredths(value, multiplier);
+    if (!hundredths)
+        return std::nullopt;
+    // The largest double has 309 digits before the point; a huge but finite result is written whole.
+    char digits[320];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, *hundredths, std::chars_format::fixed, 0);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    const auto length = written.ptr - digits;
+    QByteArray text("bf");
+    for (auto pad = length; pad < 9; ++pad)
+        text.push_back('0');
+    text.append(digits, length);
+    return text;
+}
+
+class DdsGenerator : public GeneratorModel {
+public:
+    QString name() const override { return QStringLiteral("DDS generator"); }
+
+    bool IsAdapter(QStringView deviceName) const override {
+        return deviceName.contains(u"Prolific USB-to-Serial");
+    }
+
+    std::optional<QString> AdapterName(quint16 usbVendorId) const override {
+        // The name the adapter's driver gives it on Windows, which the recognition above looks for.
+        if (usbVendorId == ProlificVendor)
+            return QStringLiteral("Prolific USB-to-Serial Comm Port");
+        return std::nullopt;
+    }
+
+    LineSettings lineSettings() const override {
+        return {19200, 8, LineSettings::Parity::None, LineSettings::StopBits::One};
+    }
+
+    std::optional<QByteArray> Command(GeneratorSetting setting, double value,
+                                      double multiplier) const override {
+        switch (setting) {
+        case GeneratorSetting::Frequency:
+            return FrequencyCommand(value, multiplier);
+        case GeneratorSetting::Waveform:
+            return "bw" + NumberText(value).trimmed().toLatin1();
+        case GeneratorSetting::DutyCycle:
+            return "bd" + NumberText(value).trimmed().toLatin1();
+        }
+        return std::nullopt;
+    }
+
+    QByteArray lineEnd() const override { return "\n"; }
+};
+
+} // namespace
+
+const GeneratorModel& DdsGeneratorModel() {
+    static const DdsGenerator model;
+    return model;
+}
+
+} // namespace halvex

@@ -1,0 +1,64 @@
+#include "generator/GeneratorBank.h"
+
+#include <QLoggingCategory>
+
+// Command tracing is off unless QT_LOGGING_RULES="halvex.generator.debug=true" asks for it.
+Q_LOGGING_CATEGORY(lcGenerator, "halvex.generator", QtInfoMsg)
+
+namespace halvex {
+
+SerialPort* GeneratorBank::port(int channel) const {
+    if (channel < 0 || channel >= Channels)
+        return nullptr;
+    return ports_[std::size_t(channel)].get();
+}
+
+const GeneratorModel& GeneratorBank::model(int channel) const {
+    const GeneratorModel* m = channel >= 0 && channel < Channels ? models_[std::size_t(channel)] : nullptr;
+    return m ? *m : *GeneratorModels().front();
+}
+
+void GeneratorBank::setPort(int channel, std::unique_ptr<SerialPort> port, const GeneratorModel& model) {
+    if (channel < 0 || channel >= Channels)
+        return;
+    ports_[std::size_t(channel)] = std::move(port);
+    models_[std::size_t(channel)] = &model;
+}
+
+bool GeneratorBank::CanSendFrequency(int channel, double hertz, double multiplier) const {
+    return model(channel).Command(GeneratorSetting::Frequency, hertz, multiplier).has_value();
+}
+
+SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting setting, double value,
+                                               double multiplier) {
+    SerialPort* p = port(channel);
+    if (!p)
+        return SendResult::NoPort;
+    const GeneratorModel& m = model(channel);
+    std::optional<QByteArray> command = m.Command(setting, value, multiplier);
+    if (!command) {
+        qCWarning(lcGenerator) << "channel" << channel + 1 << "value" << value << "times" << multiplier
+                               << "cannot be written as a command; sent as 0 Hz";
+        command = m.Command(GeneratorSetting::Frequency, 0.0, 1.0);
+    }
+    const QByteArray text = command.value_or(QByteArray());
+    qCDebug(lcGenerator) << "channel" << channel + 1 << "sends" << text;
+    const QByteArray line = text + m.lineEnd();
+    p->resetBeforeWrite();
+    if (!p->write(line)) {
+        qCDebug(lcGenerator) << "channel" << channel + 1 << "write failed:" << p->errorText();
+        if (!failing_[std::size_t(channel)]) {
+            failing_[std::size_t(channel)] = true;
+            qCWarning(lcGenerator) << "channel" << channel + 1 << "port failed:" << p->errorText();
+            if (onFailure_)
+                onFailure_(channel, p->errorText());
+        }
+        return SendResult::WriteFailed;
+    }
+    failing_[std::size_t(channel)] = false;
+    if (echo_ && echo_->echoVisible())
+        echo_->showEcho(channel + 1, QString::fromLatin1(text));
+    return SendResult::Sent;
+}
+
+} // namespace halvex

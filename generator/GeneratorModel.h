@@ -1,0 +1,55 @@
+#pragma once
+
+#include "generator/LineSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace halvex {
+
+// What a channel asks of its generator.
+enum class GeneratorSetting {
+    Frequency, // hertz, times the channel's multiplier
+    Waveform,  // the channel's waveform number: 0 sine, 1 triangle, 2 square
+    DutyCycle, // percent, 1 to 99
+};
+
+// One kind of generator: how its adapter is recognised, the serial line it needs and how it spells its
+// commands. Every model is one file with one entry in the table of GeneratorModels(); nothing else in the
+// program knows a command word or an adapter's name.
+class GeneratorModel {
+public:
+    virtual ~GeneratorModel() = default;
+
+    // A short name for the log.
+    virtual QString name() const = 0;
+    // Whether the name of the serial device at a port (SerialPort::description()) is this model's adapter.
+    virtual bool IsAdapter(QStringView deviceName) const = 0;
+    // The name this model's adapter goes by, for a USB vendor id the serial layer reports; nothing for a
+    // vendor that is not this model's.
+    virtual std::optional<QString> AdapterName(quint16 usbVendorId) const = 0;
+    virtual LineSettings lineSettings() const = 0;
+    // The command that sets `setting` to `value` (a frequency times `multiplier`; the other settings are
+    // never multiplied), without its line end. Nothing when the value cannot be written as this model's
+    // command: the caller then sends a frequency of 0 Hz instead.
+    virtual std::optional<QByteArray> Command(GeneratorSetting setting, double value,
+                                              double multiplier) const = 0;
+    // What ends every command on the line.
+    virtual QByteArray lineEnd() const = 0;
+};
+
+// The table of generator models, in the order a port's device is tried against them.
+const std::vector<const GeneratorModel*>& GeneratorModels();
+// The model whose adapter a device name is; nullptr when none.
+const GeneratorModel* FindGeneratorModel(QStringView deviceName);
+// The adapter name of any model for a USB vendor id; nothing when no model knows the vendor.
+std::optional<QString> AdapterNameForVendor(quint16 usbVendorId);
+
+// Today's generator: a DDS generator behind a Prolific USB-to-serial adapter, taking "bf", "bw" and "bd".
+const GeneratorModel& DdsGeneratorModel();
+
+} // namespace halvex

@@ -1,0 +1,25 @@
+#include "generator/GeneratorModel.h"
+
+namespace halvex {
+
+const std::vector<const GeneratorModel*>& GeneratorModels() {
+    // A new kind of generator is one more file with its model and one more entry here.
+    static const std::vector<const GeneratorModel*> models{&DdsGeneratorModel()};
+    return models;
+}
+
+const GeneratorModel* FindGeneratorModel(QStringView deviceName) {
+    for (const GeneratorModel* model : GeneratorModels())
+        if (model->IsAdapter(deviceName))
+            return model;
+    return nullptr;
+}
+
+std::optional<QString> AdapterNameForVendor(quint16 usbVendorId) {
+    for (const GeneratorModel* model : GeneratorModels())
+        if (auto name = model->AdapterName(usbVendorId))
+            return name;
+    return std::nullopt;
+}
+
+} // namespace halvex
