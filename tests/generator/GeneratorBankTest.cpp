@@ -130,6 +130,52 @@ TEST(GeneratorCommand, TextsDoNotFollowADecimalCommaLocale) {
     std::setlocale(LC_ALL, saved.c_str());
 }
 
+// A second kind of generator, as a new model file would add one.
+class OtherModel : public GeneratorModel {
+public:
+    QString name() const override { return QStringLiteral("other"); }
+    bool IsAdapter(QStringView deviceName) const override { return deviceName == u"Other"; }
+    std::optional<QString> AdapterName(quint16) const override { return std::nullopt; }
+    LineSettings lineSettings() const override {
+        return {9600, 8, LineSettings::Parity::None, LineSettings::StopBits::One};
+    }
+    std::optional<QByteArray> Command(GeneratorSetting setting, double value,
+                                      double multiplier) const override {
+        if (setting == GeneratorSetting::Frequency && value * multiplier > 1000)
+            return std::nullopt;
+        return QByteArray("SET ") + QByteArray::number(int(setting)) + ' ' +
+               QByteArray::number(value * multiplier);
+    }
+    QByteArray lineEnd() const override { return "\r\n"; }
+};
+
+TEST(GeneratorCommand, EachChannelSpeaksItsOwnGeneratorsCommands) {
+    const OtherModel other;
+    GeneratorBank bank;
+    auto dds = std::make_unique<FakeSerialPort>();
+    auto second = std::make_unique<FakeSerialPort>();
+    FakeSerialPort* ddsPort = dds.get();
+    FakeSerialPort* otherPort = second.get();
+    bank.setPort(0, std::move(dds));
+    bank.setPort(1, std::move(second), other);
+    EXPECT_EQ(&bank.model(0), &DdsGeneratorModel());
+    EXPECT_EQ(&bank.model(1), &other);
+    EXPECT_EQ(&bank.model(2), &DdsGeneratorModel()); // no port yet
+
+    for (int channel : {0, 1}) {
+        bank.SendGeneratorCommand(channel, GeneratorSetting::Frequency, 100, 2);
+        bank.SendGeneratorCommand(channel, GeneratorSetting::DutyCycle, 50);
+    }
+    EXPECT_EQ(ddsPort->writes, (QList<QByteArray>{"bf000020000\n", "bd50\n"}));
+    EXPECT_EQ(otherPort->writes, (QList<QByteArray>{"SET 0 200\r\n", "SET 2 50\r\n"}));
+
+    // What a model cannot write is judged by that model, and its own 0 Hz goes out instead.
+    EXPECT_TRUE(bank.CanSendFrequency(0, 600, 2));
+    EXPECT_FALSE(bank.CanSendFrequency(1, 600, 2));
+    bank.SendGeneratorCommand(1, GeneratorSetting::Frequency, 600, 2);
+    EXPECT_EQ(otherPort->writes.value(2), QByteArray("SET 0 0\r\n"));
+}
+
 class RecordingEcho : public CommandEcho {
 public:
     bool visible = true;

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace halvex {
@@ -79,6 +81,41 @@ TEST_F(SerialThroughBank, TheBankSeesAPortLeftAtOtherSettings) {
     EXPECT_TRUE(port->write("bw1\n"));
     ASSERT_TRUE(sim.waitForLines(2, 2, 5000));
     EXPECT_EQ(Texts(sim.lines(2)).value(1), "2 bw1");
+}
+
+TEST_F(SerialThroughBank, TheLineCarriesEachSettingItIsGiven) {
+    using P = LineSettings::Parity;
+    using S = LineSettings::StopBits;
+    const struct {
+        LineSettings settings;
+        speed_t speed;
+        bool odd, stick, twoStops;
+    } cases[] = {
+        {{19200, 8, P::None, S::One}, B19200, false, false, false},
+        {{9600, 7, P::Even, S::Two}, B9600, false, false, true},
+        {{4800, 6, P::Odd, S::One}, B4800, true, false, false},
+        {{2400, 5, P::Mark, S::One}, B2400, true, true, false},
+        {{1200, 8, P::Space, S::Two}, B1200, false, true, true},
+    };
+    for (const auto& c : cases) {
+        auto port = OpenPort(1, c.settings);
+        // A second descriptor of the same terminal reads back what the port set.
+        const int fd =
+            ::open(QFile::encodeName(sim.terminalPath(1)).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            GTEST_SKIP() << "the open port holds the terminal exclusively for this user";
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+        ::close(fd);
+        const std::string what = LineSettingsText(c.settings).toStdString();
+        EXPECT_EQ(::cfgetospeed(&tio), c.speed) << what;
+        // A pseudo-terminal always keeps 8 data bits and no parity check whatever it is set to; the kind
+        // of parity and everything else is kept as set.
+        EXPECT_EQ((tio.c_cflag & PARODD) != 0, c.odd) << what;
+        EXPECT_EQ((tio.c_cflag & CMSPAR) != 0, c.stick) << what;
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.twoStops) << what;
+        EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u) << what; // never any handshaking
+    }
 }
 
 TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
