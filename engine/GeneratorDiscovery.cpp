@@ -27,6 +27,7 @@ GeneratorDiscovery::~GeneratorDiscovery() = default;
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
     accessRefused_.clear();
+    ReconnectGone();
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
         view_.setSearchProgress(texts_.text(u"MSG12") + u' ' + QString::number(percent) + u' ' +
@@ -105,18 +106,91 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     view_.setGeneratorCount(texts_.text(u"MSG14") + QStringLiteral(" : ") + QString::number(found_));
 }
 
-int GeneratorDiscovery::OwnerOf(SerialPort& probe) const {
+int GeneratorDiscovery::OwnerOf(SerialPort& probe, int except) const {
     const QString device = probe.deviceIdentity();
     if (device.isEmpty())
         return -1;
     for (int j = 0; j <= HighestChannel; ++j) {
-        if (!engine_.channels[std::size_t(j)].GeneratorPresent)
+        if (j == except || !engine_.channels[std::size_t(j)].GeneratorPresent)
             continue;
         SerialPort* owned = engine_.bank().port(j);
         if (owned && owned->deviceIdentity() == device)
             return j;
     }
     return -1;
+}
+
+void GeneratorDiscovery::WatchGenerators() {
+    GeneratorBank& bank = engine_.bank();
+    const bool reopen = ++looks_ % ReopenEveryLooks == 0;
+    for (int i = 0; i <= HighestChannel; ++i) {
+        if (!engine_.channels[std::size_t(i)].GeneratorPresent)
+            continue;
+        SerialPort* port = bank.port(i);
+        if (!port)
+            continue;
+        if (bank.generatorGone(i)) {
+            if (reopen)
+                Reconnect(i);
+        } else if (port->hungUp()) {
+            bank.setGeneratorGone(i, true);
+            qCWarning(lcDiscovery) << "channel" << i + 1 << "lost its generator:" << port->errorText();
+            view_.generatorGone(i, port->errorText());
+        }
+    }
+}
+
+bool GeneratorDiscovery::Reconnect(int i) {
+    GeneratorBank& bank = engine_.bank();
+    SerialPort* port = bank.port(i);
+    // Never inside another write: the generator is brought back between the tick's commands.
+    if (!port || !bank.generatorGone(i) || engine_.values.WriteInProgress)
+        return false;
+    port->setPortNumber(i + 1);
+    const GeneratorModel* model = FindGeneratorModel(port->description());
+    if (!model)
+        return false;
+    if (const int owner = OwnerOf(*port, i); owner >= 0) {
+        qCDebug(lcDiscovery) << "channel" << i + 1 << "finds the generator of channel" << owner + 1;
+        return false;
+    }
+    port->setLineSettings(model->lineSettings());
+    if (!port->open()) {
+        qCDebug(lcDiscovery) << "channel" << i + 1 << "cannot reopen its port yet:" << port->errorText();
+        return false;
+    }
+    bank.setModel(i, *model);
+    bank.setGeneratorGone(i, false);
+    qCInfo(lcDiscovery) << "channel" << i + 1 << "has its generator back";
+    BringToChannelState(i);
+    view_.generatorBack(i);
+    return true;
+}
+
+void GeneratorDiscovery::ReconnectGone() {
+    // A generator plugged back in is taken up at once, not at the watch's next try.
+    for (int i = 0; i <= HighestChannel; ++i)
+        if (engine_.channels[std::size_t(i)].GeneratorPresent && engine_.bank().generatorGone(i))
+            Reconnect(i);
+}
+
+void GeneratorDiscovery::BringToChannelState(int i) {
+    ChannelState& c = engine_.channels[std::size_t(i)];
+    double hertz = 0.0;
+    if (c.status == Running)
+        hertz = c.outputFrequency;
+    else if (c.status == Held)
+        hertz = c.lastSentFrequency;
+    engine_.values.WriteInProgress = true;
+    // A channel that never had a program has no waveform or duty cycle of its own to give.
+    if (c.stepCount > 0) {
+        engine_.SendGeneratorCommand(i, GeneratorSetting::Waveform, c.waveform);
+        engine_.SendGeneratorCommand(i, GeneratorSetting::DutyCycle, c.dutyCycle);
+    }
+    engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, hertz);
+    engine_.values.WriteInProgress = false;
+    // What the generator now has: the tick sends again when the frequency changes.
+    c.lastSentFrequency = hertz;
 }
 
 void GeneratorDiscovery::SendIdentification(bool showNumbers) {
@@ -137,13 +211,16 @@ void GeneratorDiscovery::SendIdentification(bool showNumbers) {
 }
 
 void GeneratorDiscovery::IdentifyPorts() {
+    ReconnectGone();
     SendIdentification(true);
     dialogs_.tell(texts_.text(u"MSGBOX10TEXT"), texts_.text(u"MSGBOX10TITLE"));
     SendIdentification(false);
 }
 
 void GeneratorDiscovery::SilenceAllGenerators() {
-    // One pulled adapter must not leave the generators after it running: every one is sent 0 Hz.
+    // One pulled adapter must not leave the generators after it running: every one is sent 0 Hz, also
+    // one plugged back in since the watch last looked.
+    ReconnectGone();
     for (int i = 0; i <= HighestChannel; ++i) {
         if (engine_.channels[std::size_t(i)].GeneratorPresent)
             engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0);

@@ -28,6 +28,13 @@ public:
         Q_UNUSED(why);
         addDeviceName(line);
     }
+    // A found generator has gone (`why` in the system's words), or is back and brought to its channel's
+    // state. Its channel keeps its button all the while.
+    virtual void generatorGone(int channel, const QString& why) {
+        Q_UNUSED(channel);
+        Q_UNUSED(why);
+    }
+    virtual void generatorBack(int channel) { Q_UNUSED(channel); }
 };
 
 // Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name is
@@ -56,6 +63,21 @@ public:
     // 0 Hz to every generator, in channel order; a failed write does not stop the others.
     void SilenceAllGenerators();
 
+    // One look at every found generator, without writing to it. A port that has hung up (its adapter
+    // pulled out) marks its channel as gone and tells the view once; the tick goes on running the
+    // channel. Every ReopenEveryLooks-th look also tries each gone channel's port again (Reconnect).
+    // Meant to be called every WatchIntervalMs.
+    static constexpr int WatchIntervalMs = 250;
+    static constexpr int ReopenEveryLooks = 4;
+    void WatchGenerators();
+
+    // Tries the port of a gone channel again: the port map is read afresh (a returning adapter may come
+    // back by another path that maps to the channel), and a generator found there that no other channel
+    // owns is opened with its model's line settings and brought to the channel's state: its waveform and
+    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the current one; Held: the held one;
+    // Stopped or Paused: 0 Hz). Returns whether the generator is back.
+    bool Reconnect(int channel);
+
     long GeneratorsFound() const { return found_; }
     // The adapters of the last search that this user was not allowed to open, with the system's reason:
     // their channels are not counted, and no driver is missing for them.
@@ -68,8 +90,11 @@ public:
 
 private:
     void SendIdentification(bool showNumbers);
-    // The channel with a generator whose port reaches the device `probe` selects; -1 when none does.
-    int OwnerOf(SerialPort& probe) const;
+    // The channel with a generator, other than `except`, whose port reaches the device `probe` selects;
+    // -1 when none does.
+    int OwnerOf(SerialPort& probe, int except = -1) const;
+    void BringToChannelState(int channel);
+    void ReconnectGone();
 
     ChannelEngine& engine_;
     PortFactory makePort_;
@@ -80,6 +105,7 @@ private:
     std::unique_ptr<SerialPort> probe_; // never opened: it only asks for device names
     std::vector<RefusedPort> accessRefused_;
     long found_ = 0;
+    long looks_ = 0;
     bool moreAsked_ = false;
 };
 

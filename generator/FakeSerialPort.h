@@ -21,7 +21,8 @@ public:
     QString deviceIdentity() override { return identity; }
     void setLineSettings(const LineSettings& settings) override { settings_ = settings; }
     bool open() override {
-        open_ = !failOpen && !denyAccess;
+        open_ = !failOpen && !denyAccess && !hungUp();
+        ++opens;
         return open_;
     }
     bool isOpen() const override { return open_; }
@@ -29,7 +30,7 @@ public:
     bool write(const QByteArray& bytes) override {
         if (onWrite)
             onWrite(bytes);
-        if (failWrites) {
+        if (failWrites || hungUp()) {
             ++failures_;
             return false;
         }
@@ -42,6 +43,7 @@ public:
         return failWrites ? QStringLiteral("write refused") : QString();
     }
     int failureCount() const override { return failures_; }
+    bool hungUp() override { return gone; }
     bool accessDenied() const override { return denyAccess && !open_; }
 
     // Nothing until the settings are set.
@@ -49,6 +51,8 @@ public:
 
     QList<QByteArray> writes;
     int resets = 0;
+    int opens = 0;
+    bool gone = false; // the adapter is pulled out: writes and opens fail, hungUp() says so
     bool failWrites = false;
     bool failOpen = false;
     QString identity;        // empty: the device cannot be told apart from others

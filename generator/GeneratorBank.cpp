@@ -25,6 +25,24 @@ void GeneratorBank::setPort(int channel, std::unique_ptr<SerialPort> port, const
     models_[std::size_t(channel)] = &model;
 }
 
+bool GeneratorBank::generatorGone(int channel) const {
+    return channel >= 0 && channel < Channels && gone_[std::size_t(channel)];
+}
+
+void GeneratorBank::setGeneratorGone(int channel, bool gone) {
+    if (channel < 0 || channel >= Channels)
+        return;
+    gone_[std::size_t(channel)] = gone;
+    // A generator back on its port starts afresh: its first failure is told again.
+    if (!gone)
+        failing_[std::size_t(channel)] = false;
+}
+
+void GeneratorBank::setModel(int channel, const GeneratorModel& model) {
+    if (channel >= 0 && channel < Channels)
+        models_[std::size_t(channel)] = &model;
+}
+
 bool GeneratorBank::CanSendFrequency(int channel, double hertz, double multiplier) const {
     return model(channel).Command(GeneratorSetting::Frequency, hertz, multiplier).has_value();
 }
@@ -47,7 +65,7 @@ SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting set
     p->resetBeforeWrite();
     if (!p->write(line)) {
         qCDebug(lcGenerator) << "channel" << channel + 1 << "write failed:" << p->errorText();
-        if (!failing_[std::size_t(channel)]) {
+        if (!failing_[std::size_t(channel)] && !gone_[std::size_t(channel)] && !p->hungUp()) {
             failing_[std::size_t(channel)] = true;
             qCWarning(lcGenerator) << "channel" << channel + 1 << "port failed:" << p->errorText();
             if (onFailure_)

@@ -41,6 +41,13 @@ public:
     using FailureObserver = std::function<void(int channel, const QString& why)>;
     void setFailureObserver(FailureObserver observer) { onFailure_ = std::move(observer); }
 
+    // A channel whose generator has gone (its adapter pulled out) is marked until it is back; writes to it
+    // fail without telling the failure observer, since the mark has already told.
+    bool generatorGone(int channel) const;
+    void setGeneratorGone(int channel, bool gone);
+    // The model of a channel's generator that came back, perhaps on another adapter.
+    void setModel(int channel, const GeneratorModel& model);
+
     // Whether the channel's model can write this frequency (times the multiplier) as a command.
     bool CanSendFrequency(int channel, double hertz, double multiplier) const;
 
@@ -54,6 +61,7 @@ private:
     std::array<std::unique_ptr<SerialPort>, Channels> ports_;
     std::array<const GeneratorModel*, Channels> models_{};
     std::array<bool, Channels> failing_{};
+    std::array<bool, Channels> gone_{};
     CommandEcho* echo_ = nullptr;
     FailureObserver onFailure_;
 };

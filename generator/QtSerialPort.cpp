@@ -264,6 +264,17 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
     }
 }
 
+bool QtSerialPort::hungUp() {
+    if (!port_.isOpen())
+        return !goneText_.isEmpty();
+    if (!DeviceGone())
+        return false;
+    const CallGuard guard(inCall_);
+    CloseGone(QStringLiteral("hung up"));
+    error_ = goneText_;
+    return true;
+}
+
 bool QtSerialPort::write(const QByteArray& bytes) {
     if (!port_.isOpen())
         return Fail(goneText_.isEmpty() ? QStringLiteral("port %1 is not open").arg(number_) : goneText_);

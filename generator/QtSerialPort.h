@@ -38,6 +38,7 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     void resetBeforeWrite() override;
     bool write(const QByteArray& bytes) override;
+    bool hungUp() override;
     QString errorText() const override { return error_; }
     int failureCount() const override { return failures_; }
     bool accessDenied() const override { return accessDenied_; }

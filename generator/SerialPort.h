@@ -35,6 +35,11 @@ public:
     // failure is counted and errorText() says why.
     virtual bool write(const QByteArray& bytes) = 0;
 
+    // Whether the device behind the port has gone (its adapter pulled out): looked at now, without
+    // writing, and cheap enough to ask for every port several times a second. A port found hung up is
+    // closed; open() may be tried again once the device is back.
+    virtual bool hungUp() { return false; }
+
     virtual QString errorText() const = 0;
     virtual int failureCount() const = 0;
     // Whether the last open() failed because this user may not open the device (its mode or group),

@@ -77,6 +77,14 @@ constexpr TableEntry kEntries[] = {
     {"SerialAccessText",
      "This user may not open these serial ports. Add the user to the group that owns the device (dialout "
      "on Debian), then log out and log in again:"},
+    {"GeneratorGoneText", "generator not connected"},
+    {"GeneratorBackText", "generator connected again"},
+    {"GeneratorNoticeText",
+     "A generator was unplugged or plugged back in. A channel without its generator goes on with its "
+     "program; the generator is brought up to date as soon as it is back."},
+    {"GeneratorNoticeTitle", "Generators"},
+    {"StartNotConnectedText",
+     "The generator of this channel is not connected. Plug it back in, then start the channel again."},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -2,6 +2,7 @@
 
 #include "engine/ChannelControl.h"
 #include "engine/ChannelEngine.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "operations/ClientData.h"
 #include "operations/OperationsLog.h"
@@ -173,6 +174,11 @@ void ChannelOperations::Start() {
     const int ch = openChannel();
     if (ch < 0 || engine_.channels[std::size_t(ch)].status == Running)
         return;
+    if (engine_.bank().generatorGone(ch)) {
+        // Nothing is started, mailed or logged for a generator that cannot hear it.
+        services_.dialogs.tell(texts_.text(u"StartNotConnectedText"), texts_.text(u"GeneratorNoticeTitle"));
+        return;
+    }
     SaveChannelDataOrTell();
     QStringList body{AboutText(), QString(), QStringLiteral("Your treatment programs are:")};
     body.append(fields_.programNames());

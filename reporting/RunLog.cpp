@@ -29,6 +29,12 @@ QStringList RunLogEntry(RunLogKind kind, const QString& channelNumber, const Run
     case RunLogKind::Stopped:
         head += QStringLiteral(" Stopped");
         break;
+    case RunLogKind::GeneratorGone:
+        head += QStringLiteral(" Generator disconnected");
+        break;
+    case RunLogKind::GeneratorBack:
+        head += QStringLiteral(" Generator reconnected");
+        break;
     case RunLogKind::Loaded:
         break;
     }

@@ -26,8 +26,17 @@ struct RunLogWindow {
 };
 
 // Entry kinds: 1 a control box opened on a program (with its details), 2 started, 3 paused,
-// 4 resumed, 5 stopped.
-enum class RunLogKind { Loaded = 1, Started = 2, Paused = 3, Resumed = 4, Stopped = 5 };
+// 4 resumed, 5 stopped; 6 the channel's generator went (its adapter pulled out), 7 it came back. The
+// last two name the channel's own client (its stored names and addresses), not the window's.
+enum class RunLogKind {
+    Loaded = 1,
+    Started = 2,
+    Paused = 3,
+    Resumed = 4,
+    Stopped = 5,
+    GeneratorGone = 6,
+    GeneratorBack = 7
+};
 
 // The lines of one entry, without their line ends.
 QStringList RunLogEntry(RunLogKind kind, const QString& channelNumber, const RunLogWindow& window,

@@ -87,7 +87,7 @@ QString ChannelController::elapsedText() const {
 }
 
 QString ChannelController::channelToolTip(int channel) const {
-    return window_.channelButton(channel)->toolTip();
+    return window_.channelToolTip(channel);
 }
 
 void ChannelController::showOptions(const ProgramOptions& options) {
@@ -135,7 +135,7 @@ void ChannelController::reassemble() {
 }
 
 void ChannelController::setChannelToolTip(int channel, const QString& tip) {
-    window_.channelButton(channel)->setToolTip(tip);
+    window_.setChannelToolTip(channel, tip);
 }
 
 void ChannelController::focusChannelButton(int channel) {

@@ -341,6 +341,38 @@ void MainWindow::setChannelCaption(int channel, const QString& caption) {
         channelButtons_[std::size_t(channel)]->setText(caption);
 }
 
+void MainWindow::setChannelToolTip(int channel, const QString& tip) {
+    if (channel < 0 || channel >= ChannelCount)
+        return;
+    const QString& note = channelNotes_[std::size_t(channel)];
+    channelButtons_[std::size_t(channel)]->setToolTip(note.isEmpty() ? tip : tip + u'\n' + note);
+}
+
+QString MainWindow::channelToolTip(int channel) const {
+    if (channel < 0 || channel >= ChannelCount)
+        return {};
+    QString tip = channelButtons_[std::size_t(channel)]->toolTip();
+    const QString& note = channelNotes_[std::size_t(channel)];
+    if (!note.isEmpty() && tip.endsWith(u'\n' + note))
+        tip.chop(note.size() + 1);
+    return tip;
+}
+
+void MainWindow::setChannelNote(int channel, const QString& note) {
+    if (channel < 0 || channel >= ChannelCount)
+        return;
+    const QString tip = channelToolTip(channel);
+    channelNotes_[std::size_t(channel)] = note;
+    channelButtons_[std::size_t(channel)]->setAccessibleDescription(note);
+    setChannelToolTip(channel, tip);
+}
+
+QString MainWindow::channelNote(int channel) const {
+    if (channel < 0 || channel >= ChannelCount)
+        return {};
+    return channelNotes_[std::size_t(channel)];
+}
+
 void MainWindow::setChannelColour(int channel, Rgb colour) {
     if (channel >= 0 && channel < ChannelCount)
         SetButtonColour(channelButtons_[std::size_t(channel)], colour);

@@ -109,6 +109,13 @@ public:
     void SessionSaveRequested();
 
     QPushButton* channelButton(int index) const { return channelButtons_[std::size_t(index)]; }
+    // A channel button's own tooltip (the client names, or the default text) and a note about its
+    // generator (empty: none). The note is shown after the tooltip and is the button's accessible
+    // description; channelToolTip() is the tooltip without it.
+    void setChannelToolTip(int channel, const QString& tip);
+    QString channelToolTip(int channel) const;
+    void setChannelNote(int channel, const QString& note);
+    QString channelNote(int channel) const;
     DatabasePanel* databasePanel() const { return databasePanel_; }
     ProgramOptionsPanel* optionsPanel() const { return optionsPanel_; }
     WaveformPanel* waveformPanel() const { return waveformPanel_; }
@@ -183,6 +190,7 @@ private:
     SettingControls settingControls_;
     std::vector<QWidget*> lockedControls_; // what a channel's open control box disables
     ChannelButtons channelButtons_{};
+    std::array<QString, ChannelCount> channelNotes_;
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;
 

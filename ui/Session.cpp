@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace halvex {
@@ -65,6 +66,9 @@ Session::Session(QString workingDirectory, Platform platform)
         folder_, Lifecycle::Parts{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
+    notices_ = std::make_unique<GeneratorNotices>(engine_.channels, texts_, *this, folder_, platform_.clock);
+    watch_.setInterval(GeneratorDiscovery::WatchIntervalMs);
+    connect(&watch_, &QTimer::timeout, this, [this] { discovery_->WatchGenerators(); });
 }
 
 Session::~Session() = default;
@@ -109,14 +113,24 @@ void Session::applyLanguage(const LanguageLoad& load) {
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.
     window_->Reassemble();
+    notices_->Retranslate();
 }
 
 bool Session::Start() {
-    return lifecycle_->Start();
+    const bool runs = lifecycle_->Start();
+    if (runs)
+        watch_.start();
+    return runs;
 }
 
 bool Session::Quit() {
-    return lifecycle_->Quit();
+    // Quit's own silencing reaches a generator plugged back in since the last look; no look of the
+    // watch runs while Quit waits for the reports.
+    watch_.stop();
+    const bool ended = lifecycle_->Quit();
+    if (!ended && !ended_)
+        watch_.start();
+    return ended;
 }
 
 void Session::showSplash(const QString& status) {
@@ -140,7 +154,7 @@ void Session::setChannelCaption(int channel, const QString& caption) {
 }
 
 void Session::setChannelToolTip(int channel, const QString& toolTip) {
-    window_->channelButton(channel)->setToolTip(toolTip);
+    window_->setChannelToolTip(channel, toolTip);
 }
 
 void Session::showApplyPatterns(const QStringList& names, int selected) {
@@ -199,6 +213,9 @@ void Session::End() {
         return;
     ended_ = true;
     timer_.setEnabled(false);
+    watch_.stop();
+    if (generatorNotice_)
+        generatorNotice_->close();
     if (manualEntry_)
         manualEntry_->hide();
     window_->channelIdentifier().hide();
@@ -257,6 +274,39 @@ void Session::setGeneratorCount(const QString& text) {
 
 void Session::setChannelVisible(int channel, bool visible) {
     window_->channelButton(channel)->setVisible(visible);
+}
+
+void Session::generatorGone(int channel, const QString& why) {
+    notices_->Gone(channel, why);
+}
+
+void Session::generatorBack(int channel) {
+    notices_->Back(channel);
+}
+
+void Session::setChannelNote(int channel, const QString& note) {
+    window_->setChannelNote(channel, note);
+}
+
+void Session::addDeviceLine(const QString& line, const QString& why) {
+    if (why.isEmpty())
+        addDeviceName(line);
+    else
+        addDeviceProblem(line, why);
+}
+
+void Session::showGeneratorNotice(const QString& title, const QString& text) {
+    if (!generatorNotice_) {
+        generatorNotice_ =
+            new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window_.get());
+        generatorNotice_->setAttribute(Qt::WA_DeleteOnClose);
+        generatorNotice_->setModal(false);
+        generatorNotice_->setWindowModality(Qt::NonModal);
+        connect(generatorNotice_, &QMessageBox::finished, this, [this] { notices_->NoticeClosed(); });
+    }
+    generatorNotice_->setWindowTitle(title);
+    generatorNotice_->setText(text);
+    generatorNotice_->show();
 }
 
 } // namespace halvex

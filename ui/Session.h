@@ -5,13 +5,17 @@
 #include "engine/SchedulerTimer.h"
 #include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
+#include "operations/GeneratorNotices.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
 
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -31,7 +35,7 @@ class ProgramLauncher;
 // the real widgets. The platform's pieces (messages, mail, clock, serial ports, the single-copy guard,
 // the program launcher and the event pump) are handed in, so tests can run a whole session with their
 // own.
-class Session : public QObject, public DiscoveryView, public LifecycleView {
+class Session : public QObject, public DiscoveryView, public LifecycleView, public GeneratorNoticeView {
     Q_OBJECT
 public:
     struct Platform {
@@ -82,6 +86,17 @@ public:
     void addDeviceProblem(const QString& line, const QString& why) override;
     void setGeneratorCount(const QString& text) override;
     void setChannelVisible(int channel, bool visible) override;
+    void generatorGone(int channel, const QString& why) override;
+    void generatorBack(int channel) override;
+
+    // GeneratorNoticeView.
+    void setChannelNote(int channel, const QString& note) override;
+    void addDeviceLine(const QString& line, const QString& why) override;
+    void showGeneratorNotice(const QString& title, const QString& text) override;
+    // The notice about generators while it is open; nullptr otherwise.
+    QMessageBox* generatorNotice() const { return generatorNotice_; }
+    // Looks at every generator a few times a second once start-up is done.
+    QTimer& generatorWatch() { return watch_; }
 
     // LifecycleView.
     void showSplash(const QString& status) override;
@@ -128,6 +143,9 @@ private:
     std::unique_ptr<GeneratorDiscovery> discovery_;
     std::unique_ptr<ManualEntry> manualEntry_;
     std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<GeneratorNotices> notices_;
+    QTimer watch_;
+    QPointer<QMessageBox> generatorNotice_;
     bool ended_ = false;
 };
 

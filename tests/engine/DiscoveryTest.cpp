@@ -18,6 +18,7 @@ struct PortSpace {
     std::vector<int> probed; // port numbers asked for their name
     std::map<int, FakeSerialPort*> opened;
     std::map<int, QString> devices; // the device each port reaches; none: it cannot be told
+    std::set<int> pulled;           // adapters pulled out: no device, writes and opens fail
 };
 
 class SpacePort : public FakeSerialPort {
@@ -25,6 +26,8 @@ public:
     explicit SpacePort(PortSpace& space) : space_(space) {}
     QString description() override {
         space_.probed.push_back(portNumber());
+        if (space_.pulled.count(portNumber()))
+            return {};
         const auto it = space_.names.find(portNumber());
         return it == space_.names.end() ? QString() : it->second;
     }
@@ -41,8 +44,11 @@ public:
         return ok;
     }
     QString errorText() const override {
+        if (space_.pulled.count(portNumber()))
+            return QStringLiteral("device gone");
         return failOpen ? QStringLiteral("Permission denied") : FakeSerialPort::errorText();
     }
+    bool hungUp() override { return space_.pulled.count(portNumber()) > 0; }
 
 private:
     PortSpace& space_;
@@ -58,6 +64,10 @@ public:
     }
     void setGeneratorCount(const QString& text) override { count = text; }
     void setChannelVisible(int channel, bool visible) override { visible_[channel] = visible; }
+    void generatorGone(int channel, const QString& why) override { gone.append({channel, why}); }
+    void generatorBack(int channel) override { back.append(channel); }
+    QList<std::pair<int, QString>> gone;
+    QList<int> back;
     QStringList progress, devices;
     std::map<QString, QString> reasons; // a problem line and the system's reason behind it
     QString count;
@@ -306,6 +316,142 @@ TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
                                                      {"500", most}, {"128", most}, {"3.5x", "3.5"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ClampGeneratorCount(in), out) << in;
+}
+
+// The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6).
+class Watch : public Discovery {
+protected:
+    void SetUp() override {
+        discovery = std::make_unique<GeneratorDiscovery>(
+            engine, [this] { return std::make_unique<SpacePort>(space); }, texts, dialogs, view);
+        discovery->ScanForGenerators("2");
+        ASSERT_EQ(discovery->GeneratorsFound(), 2);
+        for (int port : {3, 7})
+            space.opened[port]->writes.clear();
+    }
+    // The watch's looks, WatchIntervalMs apart in the program.
+    void Look(int looks) {
+        for (int n = 0; n < looks; ++n)
+            discovery->WatchGenerators();
+    }
+    QList<QByteArray>& Writes(int port) { return space.opened[port]->writes; }
+    std::unique_ptr<GeneratorDiscovery> discovery;
+};
+
+TEST_F(Watch, APulledAdapterIsMarkedOnceWithoutAWrite) {
+    space.pulled.insert(3);
+    Look(1);
+    EXPECT_EQ(view.gone, (QList<std::pair<int, QString>>{{2, "device gone"}}));
+    EXPECT_TRUE(bank.generatorGone(2));
+    EXPECT_FALSE(bank.generatorGone(6));
+    EXPECT_TRUE(Writes(3).isEmpty()) << "seen without writing to the port";
+    EXPECT_TRUE(channel(2).GeneratorPresent) << "the channel keeps its button";
+    Look(8);
+    EXPECT_EQ(view.gone.size(), 1) << "told once while it stays away";
+    EXPECT_TRUE(view.back.isEmpty());
+    // The watch looks often enough to see a hang-up within a second.
+    EXPECT_LE(GeneratorDiscovery::WatchIntervalMs, 1000);
+}
+
+// The generator that comes back is brought to what its channel is doing: its waveform and duty, then the
+// frequency it should be sending, through the channel's multiplier.
+TEST_F(Watch, AReturningGeneratorIsBroughtToItsChannelsState) {
+    const struct {
+        ChannelStatus status;
+        double output, lastSent;
+        const char* frequencyLine;
+    } cases[] = {
+        {Running, 440.5, 300, "bf000088100\n"}, // the current frequency, x2
+        {Held, 440.5, 300, "bf000060000\n"},    // the frequency it holds, x2
+        {Paused, 440.5, 0, "bf000000000\n"},
+        {Stopped, 0, 0, "bf000000000\n"},
+    };
+    for (const auto& c : cases) {
+        ChannelState& ch = channel(2);
+        ch.status = c.status;
+        ch.outputFrequency = c.output;
+        ch.lastSentFrequency = c.lastSent;
+        ch.multiplier = 2;
+        ch.stepCount = 3;
+        ch.waveform = 1;
+        ch.dutyCycle = 30;
+        space.pulled.insert(3);
+        Look(1);
+        ASSERT_TRUE(bank.generatorGone(2));
+        space.pulled.erase(3);
+        view.back.clear();
+        const int opensBefore = space.opened[3]->opens;
+        // No busy loop: a gone port is tried again once in ReopenEveryLooks looks.
+        Look(GeneratorDiscovery::ReopenEveryLooks - 1);
+        Look(GeneratorDiscovery::ReopenEveryLooks);
+        EXPECT_EQ(space.opened[3]->opens, opensBefore + 1) << int(c.status);
+        EXPECT_EQ(view.back, QList<int>{2}) << int(c.status);
+        EXPECT_FALSE(bank.generatorGone(2));
+        EXPECT_EQ(Writes(3), (QList<QByteArray>{"bw1\n", "bd30\n", c.frequencyLine})) << int(c.status);
+        Writes(3).clear();
+        EXPECT_FALSE(engine.values.WriteInProgress);
+        // The tick sends again only when the frequency changes from what the generator now has.
+        EXPECT_EQ(ch.lastSentFrequency, c.status == Running ? c.output : c.lastSent) << int(c.status);
+    }
+    EXPECT_TRUE(Writes(7).isEmpty()) << "the other generator is left alone";
+
+    // A channel that never had a program gets its 0 Hz only: it has no waveform or duty of its own.
+    space.pulled.insert(7);
+    Look(1);
+    space.pulled.erase(7);
+    Look(GeneratorDiscovery::ReopenEveryLooks);
+    EXPECT_EQ(Writes(7), QList<QByteArray>{"bf000000000\n"});
+}
+
+TEST_F(Watch, AGoneChannelStaysGoneUntilItsOwnGeneratorCanBeOpened) {
+    space.pulled.insert(3);
+    Look(1);
+    space.pulled.erase(3);
+    const auto stillGone = [&](const char* why) {
+        Look(2 * GeneratorDiscovery::ReopenEveryLooks);
+        EXPECT_TRUE(bank.generatorGone(2)) << why;
+        EXPECT_TRUE(view.back.isEmpty()) << why;
+        EXPECT_TRUE(Writes(3).isEmpty()) << why;
+    };
+    space.names[3] = "Some Modem";
+    stillGone("another kind of device came back on the path");
+    space.names[3] = space.names[7];
+    space.devices = {{3, "tty A"}, {7, "tty A"}};
+    stillGone("the path now reaches the generator of channel 7");
+    space.devices.clear();
+    space.busy.insert(3);
+    stillGone("the device is there but cannot be opened yet");
+    space.busy.clear();
+    engine.values.WriteInProgress = true;
+    stillGone("a command is being written");
+    engine.values.WriteInProgress = false;
+    Look(GeneratorDiscovery::ReopenEveryLooks);
+    EXPECT_EQ(view.back, QList<int>{2});
+}
+
+// Rescan, Identify Ports and Quit's silencing reach a generator plugged back in before the watch's next
+// try.
+TEST_F(Watch, RescanIdentifyAndSilenceTakeUpAReturnedGeneratorAtOnce) {
+    const std::function<void(GeneratorDiscovery&)> actions[] = {
+        [](GeneratorDiscovery& d) { d.ScanForGenerators("2"); },
+        [](GeneratorDiscovery& d) { d.IdentifyPorts(); },
+        [](GeneratorDiscovery& d) { d.SilenceAllGenerators(); },
+    };
+    channel(2).stepCount = 1;
+    channel(2).waveform = 2;
+    channel(2).dutyCycle = 50;
+    for (const auto& act : actions) {
+        space.pulled.insert(3);
+        Look(1);
+        space.pulled.erase(3);
+        view.back.clear();
+        Writes(3).clear();
+        act(*discovery);
+        EXPECT_EQ(view.back, QList<int>{2});
+        ASSERT_GE(Writes(3).size(), 3);
+        EXPECT_EQ(Writes(3).mid(0, 2), (QList<QByteArray>{"bw2\n", "bd50\n"}));
+    }
+    EXPECT_EQ(Writes(3).last(), "bf000000000\n") << "the silencing reached it";
 }
 
 } // namespace

@@ -65,6 +65,32 @@ TEST_F(ChannelControlOperations, StartOnARunningOrUnopenedChannelDoesNothing) {
     EXPECT_EQ(channel(0).status, Running);
 }
 
+TEST_F(ChannelControlOperations, StartOnAChannelWhoseGeneratorIsGoneSaysSoAndChangesNothing) {
+    FakeSerialPort& port = Attach(0);
+    Open(0);
+    Take(port);
+    port.gone = true;
+    bank.setGeneratorGone(0, true);
+    operations.Start();
+    EXPECT_EQ(dialogs.told,
+              QStringList{"Generators|The generator of this channel is not connected. Plug it back "
+                          "in, then start the channel again."});
+    EXPECT_EQ(channel(0).status, Stopped);
+    EXPECT_TRUE(mail.sent.empty());
+    EXPECT_FALSE(exists("ChannelData.txt"));
+    EXPECT_EQ(runLogHeads().filter("Started").size(), 0);
+    EXPECT_EQ(window.notesText, "") << "nothing else was touched either";
+
+    // Back again, Start works as ever.
+    port.gone = false;
+    bank.setGeneratorGone(0, false);
+    dialogs.told.clear();
+    operations.Start();
+    EXPECT_TRUE(dialogs.told.isEmpty());
+    EXPECT_EQ(channel(0).status, Running);
+    EXPECT_EQ(Take(port), (QList<QByteArray>{"bw2\n", "bd50\n"}));
+}
+
 TEST_F(ChannelControlOperations, AChannelDataFileThatCannotBeWrittenIsShownAndTheOperationGoesOn) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("ChannelData.txt"));
     const QString notice = texts.text(u"ChannelFileNotWrittenTitle") + "|" +

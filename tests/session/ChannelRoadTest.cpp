@@ -438,18 +438,21 @@ TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
 
 class UnpluggedRoad : public SessionFixture {};
 
-TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
+// Channel 1 holds a steady frequency, so nothing is written to its port once that is sent; channel 2 is
+// gated and gets a command every tick.
+TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn) {
     OpenBank({1, 2});
     WriteConfig({"Text5=2"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
     session->timer().setEnabled(false);
     ChannelEngine& engine = session->engine();
+    engine.channels[0].clientNames = "Ann Lee";
     for (int ch : {0, 1}) {
         LoadStepTable(engine, ch, {"100;100"});
-        engine.channels[std::size_t(ch)].gate4Hz = true;
         engine.channels[std::size_t(ch)].status = Running;
     }
+    engine.channels[1].gate4Hz = true;
     auto tick = [&](int n) {
         for (int t = 0; t < n; ++t) {
             engine.Tick();
@@ -457,19 +460,40 @@ TEST_F(UnpluggedRoad, APulledAdapterIsNamedAndTheOtherChannelsRunOn) {
         }
     };
     tick(4);
+    ASSERT_EQ(Received(1, 2).last(), "bf000010000");
+    const qint64 sentToOne = sim.lineCount(1);
+
     sim.unplug(1);
-    QCoreApplication::processEvents();
+    QListWidget* list = session->window().findChild<QListWidget*>("List8");
+    const auto lines = [list] {
+        QStringList texts;
+        for (int r = 0; r < list->count(); ++r)
+            texts << list->item(r)->text();
+        return texts;
+    };
+    const QString gone = "Channel 1: generator not connected";
+    ASSERT_TRUE(RunEventsUntil([&] { return lines().contains(gone); }, 1000))
+        << lines().join('\n').toStdString();
+    EXPECT_EQ(sim.lineCount(1), sentToOne) << "seen without a write";
+
     tick(20);
     EXPECT_EQ(Received(2, 25).size(), 25); // the 0 Hz of discovery and one command a tick
-    QStringList devices;
-    QListWidget* list = session->window().findChild<QListWidget*>("List8");
-    for (int r = 0; r < list->count(); ++r)
-        devices << list->item(r)->text();
-    EXPECT_EQ(devices.filter("Channel 1: the port failed").size(), 1) << devices.join('\n').toStdString();
-    const int failed = int(devices.indexOf("Channel 1: the port failed"));
-    ASSERT_GE(failed, 0);
-    EXPECT_FALSE(list->item(failed)->toolTip().isEmpty()) << "the system's reason stands behind the line";
-    EXPECT_TRUE(devices.filter("Channel 2").isEmpty());
+    RunEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(lines().filter("Channel 1").size(), 1) << lines().join('\n').toStdString();
+    EXPECT_TRUE(lines().filter("Channel 2").isEmpty());
+    EXPECT_FALSE(list->item(int(lines().indexOf(gone)))->toolTip().isEmpty())
+        << "the system's reason stands behind the line";
+    QPushButton* button = session->window().channelButton(0);
+    EXPECT_EQ(button->accessibleDescription(), gone);
+    EXPECT_TRUE(button->toolTip().endsWith("\n" + gone)) << button->toolTip().toStdString();
+    EXPECT_TRUE(session->window().channelButton(1)->accessibleDescription().isEmpty());
+    QMessageBox* notice = session->generatorNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->text().endsWith("\n\n" + gone));
+    EXPECT_TRUE(QString::fromLatin1(FileBytes("Halvex.log"))
+                    .contains("Ann Lee 22/12/2026 13:45:07 USB Channel 1 Generator disconnected\r\n"));
 }
 
 // A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no

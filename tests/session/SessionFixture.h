@@ -16,9 +16,11 @@
 #include "ui/SplashWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,19 @@ public:
     }
 
     QStringList Received(int port, qint64 atLeast) { return ReceivedTexts(sim, port, atLeast); }
+
+    // Runs the event loop (the program's timers included) until `done`, for at most `ms`.
+    static bool RunEventsUntil(const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+        }
+        return true;
+    }
 
     QByteArray FileBytes(const QString& name) {
         QFile f(FindFileNoCase(dir.path(), name));

@@ -1,0 +1,59 @@
+#include "operations/GeneratorNotices.h"
+
+#include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
+#include "reporting/RunLog.h"
+
+namespace halvex {
+
+GeneratorNotices::GeneratorNotices(const ChannelArray& channels, const LanguageTable& texts,
+                                   GeneratorNoticeView& view, QString workingFolder, const Clock& clock)
+    : channels_(channels), texts_(texts), view_(view), folder_(std::move(workingFolder)), clock_(clock) {}
+
+namespace {
+
+// The run log names the channel's own client, whichever channel the window shows.
+RunLogWindow ChannelClient(const ChannelState& c) {
+    RunLogWindow client;
+    client.names = c.clientNames;
+    client.emails = c.clientEmails;
+    return client;
+}
+
+} // namespace
+
+void GeneratorNotices::Gone(int channel, const QString& why) {
+    if (channel < 0 || channel >= ChannelCount || !gone_.insert(channel).second)
+        return;
+    const QString line = ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText");
+    view_.setChannelNote(channel, line);
+    view_.addDeviceLine(line, why);
+    WriteRunLog(folder_, RunLogKind::GeneratorGone, QString::number(channel + 1),
+                ChannelClient(channels_[std::size_t(channel)]), clock_);
+    Tell(line);
+}
+
+void GeneratorNotices::Back(int channel) {
+    if (gone_.erase(channel) == 0)
+        return;
+    const QString line = ChannelPortLine(texts_, channel + 1, u"GeneratorBackText");
+    view_.setChannelNote(channel, QString());
+    view_.addDeviceLine(line, QString());
+    WriteRunLog(folder_, RunLogKind::GeneratorBack, QString::number(channel + 1),
+                ChannelClient(channels_[std::size_t(channel)]), clock_);
+    Tell(line);
+}
+
+void GeneratorNotices::Retranslate() {
+    for (int channel : gone_)
+        view_.setChannelNote(channel, ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText"));
+}
+
+void GeneratorNotices::Tell(const QString& line) {
+    noticeLines_.append(line);
+    view_.showGeneratorNotice(texts_.text(u"GeneratorNoticeTitle"), texts_.text(u"GeneratorNoticeText") +
+                                                                        QStringLiteral("\n\n") +
+                                                                        noticeLines_.join(u'\n'));
+}
+
+} // namespace halvex
