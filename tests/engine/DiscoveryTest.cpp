@@ -366,6 +366,8 @@ TEST_F(Watch, AReturningGeneratorIsBroughtToItsChannelsState) {
         {Paused, 440.5, 0, "bf000000000\n"},
         {Stopped, 0, 0, "bf000000000\n"},
     };
+    // Each port's own device can be told: the returning one is not taken for another channel's.
+    space.devices = {{3, "tty A"}, {7, "tty B"}};
     for (const auto& c : cases) {
         ChannelState& ch = channel(2);
         ch.status = c.status;
@@ -378,13 +380,18 @@ TEST_F(Watch, AReturningGeneratorIsBroughtToItsChannelsState) {
         space.pulled.insert(3);
         Look(1);
         ASSERT_TRUE(bank.generatorGone(2));
+        // No busy loop: while it stays away, its port is tried once in ReopenEveryLooks looks.
+        space.probed.clear();
+        Look(3 * GeneratorDiscovery::ReopenEveryLooks);
+        EXPECT_EQ(std::count(space.probed.begin(), space.probed.end(), 3), 3) << int(c.status);
         space.pulled.erase(3);
         view.back.clear();
+        // It comes back with the model's line whatever the port was left at.
+        space.opened[3]->setLineSettings({9600, 7, LineSettings::Parity::Even, LineSettings::StopBits::Two});
         const int opensBefore = space.opened[3]->opens;
-        // No busy loop: a gone port is tried again once in ReopenEveryLooks looks.
-        Look(GeneratorDiscovery::ReopenEveryLooks - 1);
         Look(GeneratorDiscovery::ReopenEveryLooks);
         EXPECT_EQ(space.opened[3]->opens, opensBefore + 1) << int(c.status);
+        EXPECT_EQ(space.opened[3]->lineSettings(), DdsGeneratorModel().lineSettings());
         EXPECT_EQ(view.back, QList<int>{2}) << int(c.status);
         EXPECT_FALSE(bank.generatorGone(2));
         EXPECT_EQ(Writes(3), (QList<QByteArray>{"bw1\n", "bd30\n", c.frequencyLine})) << int(c.status);

@@ -245,6 +245,25 @@ TEST_F(SendCommand, TellsOnceWhenAPortStartsFailing) {
     port->failWrites = true;
     bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
     EXPECT_EQ(told.size(), 2); // a new failure after a good write is told again
+
+    // A generator that went and came back starts afresh: its next failure is told.
+    bank.setGeneratorGone(4, true);
+    bank.setGeneratorGone(4, false);
+    bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+    EXPECT_EQ(told.size(), 3);
+}
+
+TEST_F(SendCommand, AWriteToAPulledAdapterIsLeftToTheWatchToTell) {
+    QStringList told;
+    bank.setFailureObserver([&](int channel, const QString& why) { told << QString::number(channel) + why; });
+    port->gone = true;
+    EXPECT_EQ(bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1), SendResult::WriteFailed);
+    EXPECT_TRUE(told.isEmpty()) << "the hang-up is the watch's to tell, once";
+    bank.setGeneratorGone(4, true);
+    port->gone = false;
+    port->failWrites = true;
+    bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+    EXPECT_TRUE(told.isEmpty()) << "nor is a marked channel's failure told again";
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_FALSE(port->isOpen());
+    EXPECT_TRUE(port->hungUp()) << "a port closed by a failed write is still known to have hung up";
 }
 
 TEST_F(SerialThroughBank, ADeviceThatDoesNotDrainCannotGrowTheQueue) {

@@ -494,6 +494,10 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
     EXPECT_TRUE(notice->text().endsWith("\n\n" + gone));
     EXPECT_TRUE(QString::fromLatin1(FileBytes("Halvex.log"))
                     .contains("Ann Lee 22/12/2026 13:45:07 USB Channel 1 Generator disconnected\r\n"));
+
+    // In another language the mark speaks that language.
+    session->LoadLanguage(10); // Deutsch
+    EXPECT_EQ(button->accessibleDescription(), "Kanal 1: Generator nicht verbunden");
 }
 
 // A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no
