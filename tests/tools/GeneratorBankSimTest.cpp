@@ -258,8 +258,12 @@ TEST_F(Bank, MapsItsPortsToLinksAndKeepsTheOtherLines) {
     // The program reads the lines as the bank meant them.
     EXPECT_EQ(PortMap::Load(dir.path()).entry(6).path, link6);
 
+    // A line for one of its ports that someone has written since is not the bank's to take away.
+    QStringList edited = ReadTextLines(file).lines;
+    edited.last() = "6=/dev/ttyUSB5|An adapter";
+    ASSERT_EQ(WriteTextLines(file, edited), FileError::None);
     ASSERT_TRUE(sim.removePortMap());
-    EXPECT_EQ(ReadTextLines(file).lines, others);
+    EXPECT_EQ(ReadTextLines(file).lines, others + QStringList{"6=/dev/ttyUSB5|An adapter"});
     EXPECT_FALSE(QFileInfo(link4).isSymLink());
     EXPECT_FALSE(QFileInfo(link6).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gensim")));

@@ -94,7 +94,7 @@ TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
     EXPECT_FALSE(port.write("bf000000000\n"));
 }
 
-// The bank pulls port 2 at 0.3 s and puts it back at 0.8 s; the link goes and comes back on another
+// The bank pulls port 2 at 1 s and puts it back at 2 s; the link goes and comes back on another
 // terminal, and the map never changes.
 TEST(GensimProcess, PullsAndReturnsAPortOnTime) {
     test::EnsureCoreApplication();
@@ -102,14 +102,19 @@ TEST(GensimProcess, PullsAndReturnsAPortOnTime) {
     const QString link = dir.filePath("gensim/port-2");
     QProcess bank;
     bank.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bank.start(QStringLiteral(HALVEX_GENSIM),
-               {"--dir", dir.path(), "--ports", "1-2", "--log", dir.filePath("log"), "--unplug", "2@0.3",
-                "--replug", "2@0.8"});
+    bank.start(QStringLiteral(HALVEX_GENSIM), {"--dir", dir.path(), "--ports", "1-2", "--log",
+                                               dir.filePath("log"), "--unplug", "2@1", "--replug", "2@2"});
     ASSERT_TRUE(bank.waitForStarted(5000));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo(link).isSymLink(); }, 5000));
+    // The links are made before the map is written.
+    QStringList map;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            map = ReadTextLines(dir.filePath("SerialPorts.txt")).lines;
+            return map.size() == 2;
+        },
+        5000));
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
     const QString first = QFileInfo(link).symLinkTarget();
-    const QStringList map = ReadTextLines(dir.filePath("SerialPorts.txt")).lines;
-    ASSERT_EQ(map.size(), 2);
     EXPECT_TRUE(WaitFor([&] { return !QFileInfo(link).isSymLink(); }, 5000));
     EXPECT_EQ(ReadTextLines(dir.filePath("SerialPorts.txt")).lines, map);
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(link).isSymLink(); }, 5000));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace halvex {
 namespace {
@@ -59,7 +62,13 @@ TEST_P(PeerExit, LeavesThePortUsableForTheNextStart) {
     ASSERT_TRUE(sim.waitForLines(2, 1, 5000));
     EXPECT_EQ(sim.peerCount(2), 1);
 
-    // While it lives, it keeps its hold.
+    // While it lives, it keeps its hold, also when another opener comes and goes (the superuser gets in).
+    const int other = ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (other >= 0) {
+        EXPECT_TRUE(Pump([&] { return sim.peerCount(2) == 2; }, 5000));
+        ::close(other);
+        EXPECT_TRUE(Pump([&] { return sim.peerCount(2) == 1; }, 5000));
+    }
     const int whileHeld = RunPeer("try", link);
     if (whileHeld == 77)
         GTEST_SKIP() << "this process cannot give up the superuser's way past exclusive mode";

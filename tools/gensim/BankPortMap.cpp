@@ -5,9 +5,8 @@
 namespace halvex {
 
 std::optional<PortMapLine> ReadPortMapLine(QStringView line) {
+    // A comment's "#" stands where the port number would.
     line = line.trimmed();
-    if (line.startsWith(u'#'))
-        return std::nullopt;
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
         return std::nullopt;
