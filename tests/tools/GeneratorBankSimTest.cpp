@@ -271,7 +271,11 @@ TEST_F(Bank, MapsItsPortsToLinksAndKeepsTheOtherLines) {
 
 TEST_F(Bank, AMapOfItsOwnLinesOnlyGoesWithIt) {
     QTemporaryDir dir;
-    ASSERT_TRUE(sim.writePortMap(dir.path()));
+    // Named from the working folder, as "--dir ." does: the map still names the links by absolute paths,
+    // since the program takes a path without a leading "/" for a device name.
+    ASSERT_TRUE(sim.writePortMap(QDir::current().relativeFilePath(dir.path())));
+    EXPECT_EQ(ReadTextLines(dir.filePath("SerialPorts.txt")).lines.value(0),
+              "4=" + dir.filePath("gensim/port-4") + "|" + GeneratorBankSim::DeviceName);
     ASSERT_TRUE(sim.removePortMap());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               QStringList{});
