@@ -81,6 +81,19 @@ int main(int argc, char** argv) {
     if (!logOpen)
         return Usage(QStringLiteral("cannot write %1: %2").arg(parser.value(logOption), log.errorString()));
 
+    // Caught before the bank has anything to clean up, so that an early SIGTERM still takes its lines and
+    // links away again.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return 1;
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
     halvex::GeneratorBankSim bank;
     QString error;
     if (!bank.open(*ports, &error) || !bank.writePortMap(dir, &error)) {
@@ -94,17 +107,6 @@ int main(int argc, char** argv) {
         else
             bank.unplugAfter(e.port, e.ms);
     }
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return 1;
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
 
     QTimer table;
     if (::isatty(STDOUT_FILENO)) {
