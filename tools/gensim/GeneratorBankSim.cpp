@@ -62,12 +62,17 @@ bool GeneratorBankSim::OpenTerminal(Terminal& t, QString* errorText) {
             *errorText = what + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno));
         return false;
     };
-    if (watcher_ < 0) {
+    if (!watchTried_) {
+        watchTried_ = true;
         watcher_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watcher_ < 0)
-            return fail(QStringLiteral("cannot watch the terminals"));
-        watcherNotifier_ = std::make_unique<QSocketNotifier>(watcher_, QSocketNotifier::Read);
-        connect(watcherNotifier_.get(), &QSocketNotifier::activated, this, [this] { ReadOpenings(); });
+        if (watcher_ >= 0) {
+            watcherNotifier_ = std::make_unique<QSocketNotifier>(watcher_, QSocketNotifier::Read);
+            connect(watcherNotifier_.get(), &QSocketNotifier::activated, this, [this] { ReadOpenings(); });
+        } else {
+            qWarning("halvex-gensim: cannot watch who opens the terminals (%s): a peer killed with a port "
+                     "open may leave it refused to the next opener",
+                     strerror(errno));
+        }
     }
     auto newMaster = [](QString& path) {
         const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -114,13 +119,11 @@ bool GeneratorBankSim::OpenTerminal(Terminal& t, QString* errorText) {
         ::tcsetattr(slave, TCSANOW, &tio);
     }
     // Watched only from here on, so that the bank's own slave is not counted as a peer.
-    const int watch = ::inotify_add_watch(watcher_, name.constData(), IN_OPEN | IN_CLOSE);
-    if (watch < 0) {
-        const bool failed = fail(QStringLiteral("cannot watch %1").arg(path));
-        ::close(slave);
-        ::close(master);
-        return failed;
-    }
+    const int watch = watcher_ < 0 ? -1 : ::inotify_add_watch(watcher_, name.constData(), IN_OPEN | IN_CLOSE);
+    if (watcher_ >= 0 && watch < 0)
+        qWarning("halvex-gensim: cannot watch who opens %s (%s): a peer killed with it open may leave it "
+                 "refused to the next opener",
+                 name.constData(), strerror(errno));
     t.master = master;
     t.slave = slave;
     t.watch = watch;
@@ -300,7 +303,7 @@ QByteArray GeneratorBankSim::LogLine(const ReceivedLine& line) {
 
 void GeneratorBankSim::Close(Terminal& t) {
     t.notifier.reset();
-    if (t.watch >= 0)
+    if (t.watch >= 0 && watcher_ >= 0)
         ::inotify_rm_watch(watcher_, t.watch);
     if (t.slave >= 0)
         ::close(t.slave);

@@ -121,6 +121,7 @@ private:
     QString mapPath_;
     QString linkDir_;
     int watcher_ = -1; // inotify: who opens and closes the terminals
+    bool watchTried_ = false;
     std::unique_ptr<QSocketNotifier> watcherNotifier_;
 };
 
