@@ -1,4 +1,6 @@
 // halvex-gensim as a program: started, written to through the real serial port, and stopped.
+#include "CoreApplication.h"
+
 #include "generator/PortMap.h"
 #include "generator/QtSerialPort.h"
 
@@ -7,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,11 +35,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 }
 
 TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
-    static int argc = 1;
-    static char name[] = "tools_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
+    test::EnsureCoreApplication();
 
     QTemporaryDir dir;
     const QString map = dir.filePath("SerialPorts.txt");
@@ -48,18 +47,21 @@ TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
     bank.start(QStringLiteral(HALVEX_GENSIM), {"--dir", dir.path(), "--ports", "3,5", "--log", log});
     ASSERT_TRUE(bank.waitForStarted(5000));
 
-    const QRegularExpression mapped(QStringLiteral(
-        R"(^9=/dev/ttyS0\r\n3=(/dev/pts/\d+)\|Prolific USB-to-Serial Comm Port \(simulated\)\r\n)"
-        R"(5=/dev/pts/\d+\|Prolific USB-to-Serial Comm Port \(simulated\)\r\n$)"));
+    const QString link3 = dir.filePath("gensim/port-3"), link5 = dir.filePath("gensim/port-5");
+    const QString expected = "9=/dev/ttyS0\r\n3=" + link3 +
+                             "|Prolific USB-to-Serial Comm Port (simulated)\r\n5=" + link5 +
+                             "|Prolific USB-to-Serial Comm Port (simulated)\r\n";
     QString content;
     const bool written = WaitFor(
         [&] {
             QFile f(map);
             content = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-            return mapped.match(content).hasMatch();
+            return content == expected;
         },
         10000);
     ASSERT_TRUE(written) << content.toStdString();
+    EXPECT_TRUE(QFileInfo(link3).symLinkTarget().startsWith("/dev/pts/"));
+    EXPECT_TRUE(QFileInfo(link5).symLinkTarget().startsWith("/dev/pts/"));
 
     QtSerialPort port(PortMap::Load(dir.path()));
     port.setPortNumber(3);
@@ -84,10 +86,56 @@ TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
     ASSERT_TRUE(bank.waitForFinished(10000));
     EXPECT_EQ(bank.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(bank.exitCode(), 0);
-    // Its terminals have gone, and so have its lines.
+    // Its terminals have gone, and so have its lines and its links.
     EXPECT_EQ(ReadTextLines(map).lines, QStringList{QStringLiteral("9=/dev/ttyS0")});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gensim")));
     port.resetBeforeWrite();
     EXPECT_FALSE(port.write("bf000000000\n"));
+}
+
+// The bank pulls port 2 at 1 s and puts it back at 2 s; the link goes and comes back on another
+// terminal, and the map never changes.
+TEST(GensimProcess, PullsAndReturnsAPortOnTime) {
+    test::EnsureCoreApplication();
+    QTemporaryDir dir;
+    const QString link = dir.filePath("gensim/port-2");
+    QProcess bank;
+    bank.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bank.start(QStringLiteral(HALVEX_GENSIM), {"--dir", dir.path(), "--ports", "1-2", "--log",
+                                               dir.filePath("log"), "--unplug", "2@1", "--replug", "2@2"});
+    ASSERT_TRUE(bank.waitForStarted(5000));
+    // The links are made before the map is written.
+    QStringList map;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            map = ReadTextLines(dir.filePath("SerialPorts.txt")).lines;
+            return map.size() == 2;
+        },
+        5000));
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
+    const QString first = QFileInfo(link).symLinkTarget();
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo(link).isSymLink(); }, 5000));
+    EXPECT_EQ(ReadTextLines(dir.filePath("SerialPorts.txt")).lines, map);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(link).isSymLink(); }, 5000));
+    EXPECT_NE(QFileInfo(link).symLinkTarget(), first);
+    EXPECT_EQ(ReadTextLines(dir.filePath("SerialPorts.txt")).lines, map);
+    EXPECT_TRUE(QFileInfo(dir.filePath("gensim/port-1")).isSymLink());
+    bank.terminate();
+    ASSERT_TRUE(bank.waitForFinished(10000));
+    EXPECT_EQ(bank.exitCode(), 0);
+}
+
+TEST(GensimProcess, RefusesAReturnOfAPortThatIsIn) {
+    test::EnsureCoreApplication();
+    QTemporaryDir dir;
+    QProcess bank;
+    bank.start(QStringLiteral(HALVEX_GENSIM),
+               {"--dir", dir.path(), "--ports", "1-2", "--unplug", "2@3", "--replug", "2@1"});
+    ASSERT_TRUE(bank.waitForFinished(10000));
+    EXPECT_EQ(bank.exitCode(), 2);
+    EXPECT_TRUE(bank.readAllStandardError().startsWith(
+        "halvex-gensim: bad --replug 2@1: port 2 is not pulled then\n"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("SerialPorts.txt")));
 }
 
 } // namespace

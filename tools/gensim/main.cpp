@@ -1,7 +1,8 @@
-// halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...
+// halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]... [--replug PORT@SECONDS]...
 //
-// A bank of simulated generators on pseudo-terminals, mapped in DIR/SerialPorts.txt, so that the program
-// finds and drives them as it would real ones. See README.md beside this file.
+// A bank of simulated generators on pseudo-terminals, linked in DIR/gensim and mapped in
+// DIR/SerialPorts.txt, so that the program finds and drives them as it would real ones. See README.md
+// beside this file.
 #include "BankTable.h"
 #include "GeneratorBankSim.h"
 #include "PortList.h"
@@ -30,7 +31,8 @@ void OnSignal(int) {
 int Usage(const QString& problem) {
     std::fprintf(stderr,
                  "halvex-gensim: %s\n"
-                 "usage: halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...\n",
+                 "usage: halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...\n"
+                 "                     [--replug PORT@SECONDS]...\n",
                  problem.toLocal8Bit().constData());
     return 2;
 }
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption unplugOption(QStringLiteral("unplug"),
                                           QStringLiteral("Pull out a port's adapter."),
                                           QStringLiteral("PORT@SECONDS"));
-    parser.addOptions({dirOption, portsOption, logOption, unplugOption});
+    const QCommandLineOption replugOption(QStringLiteral("replug"),
+                                          QStringLiteral("Plug a pulled port's adapter in again."),
+                                          QStringLiteral("PORT@SECONDS"));
+    parser.addOptions({dirOption, portsOption, logOption, unplugOption, replugOption});
     if (!parser.parse(app.arguments()))
         return Usage(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -63,20 +68,11 @@ int main(int argc, char** argv) {
     if (!ports)
         return Usage(QStringLiteral("bad port list %1").arg(parser.value(portsOption)));
 
-    struct Unplug {
-        int port;
-        int ms;
-    };
-    QList<Unplug> unplugs;
-    for (const QString& item : parser.values(unplugOption)) {
-        const qsizetype at = item.indexOf(u'@');
-        bool portOk = false, secondsOk = false;
-        const int port = at < 0 ? 0 : item.left(at).toInt(&portOk);
-        const double seconds = at < 0 ? 0 : item.mid(at + 1).toDouble(&secondsOk);
-        if (!portOk || !secondsOk || !ports->contains(port) || seconds < 0 || seconds > 1e6)
-            return Usage(QStringLiteral("bad --unplug %1").arg(item));
-        unplugs.append({port, int(seconds * 1000.0 + 0.5)});
-    }
+    QString problem;
+    const auto plugEvents =
+        halvex::ParsePlugEvents(parser.values(unplugOption), parser.values(replugOption), *ports, &problem);
+    if (!plugEvents)
+        return Usage(problem);
 
     QFile log;
     const bool logOpen = parser.isSet(logOption) ? (log.setFileName(parser.value(logOption)),
@@ -85,16 +81,8 @@ int main(int argc, char** argv) {
     if (!logOpen)
         return Usage(QStringLiteral("cannot write %1: %2").arg(parser.value(logOption), log.errorString()));
 
-    halvex::GeneratorBankSim bank;
-    QString error;
-    if (!bank.open(*ports, &error) || !bank.writePortMap(dir, &error)) {
-        std::fprintf(stderr, "halvex-gensim: %s\n", error.toLocal8Bit().constData());
-        return 1;
-    }
-    bank.setLog(&log);
-    for (const Unplug& u : unplugs)
-        bank.unplugAfter(u.port, u.ms);
-
+    // Caught before the bank has anything to clean up, so that an early SIGTERM still takes its lines and
+    // links away again.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return 1;
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
@@ -105,6 +93,20 @@ int main(int argc, char** argv) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+
+    halvex::GeneratorBankSim bank;
+    QString error;
+    if (!bank.open(*ports, &error) || !bank.writePortMap(dir, &error)) {
+        std::fprintf(stderr, "halvex-gensim: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    bank.setLog(&log);
+    for (const halvex::PlugEvent& e : *plugEvents) {
+        if (e.plugged)
+            bank.replugAfter(e.port, e.ms);
+        else
+            bank.unplugAfter(e.port, e.ms);
+    }
 
     QTimer table;
     if (::isatty(STDOUT_FILENO)) {
