@@ -312,8 +312,7 @@ protected:
     std::unique_ptr<QtSerialPort> OpenPort(int number) {
         auto port = std::make_unique<QtSerialPort>(PortMap::Load(dir.path()));
         port->setPortNumber(number);
-        port->setLineSettings(QStringLiteral("19200,n,8,1"));
-        port->setHandshaking(false);
+        port->setLineSettings({19200, 8, LineSettings::Parity::None, LineSettings::StopBits::One});
         EXPECT_TRUE(port->open()) << port->errorText().toStdString();
         return port;
     }

@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
 
     halvex::QtSerialPort port(halvex::PortMap::Parse({"1=" + path}));
     port.setPortNumber(1);
-    port.setLineSettings(QStringLiteral("19200,n,8,1"));
-    port.setHandshaking(false);
+    port.setLineSettings({19200, 8, halvex::LineSettings::Parity::None, halvex::LineSettings::StopBits::One});
     if (!port.open()) {
         std::fprintf(stderr, "gensim_serial_peer: %s\n", qPrintable(port.errorText()));
         return 1;
