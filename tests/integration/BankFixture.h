@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace halvex::test {
@@ -38,7 +39,15 @@ public:
     void addDeviceName(const QString& name) override { devices.append(name); }
     void setGeneratorCount(const QString&) override {}
     void setChannelVisible(int, bool) override {}
+    void generatorGone(int channel, const QString&) override { gone.append(channel); }
+    void generatorBack(int channel) override {
+        back.append(channel);
+        if (onBack)
+            onBack(channel);
+    }
     QStringList devices;
+    QList<int> gone, back;
+    std::function<void(int)> onBack;
 };
 
 // A simulated bank on pseudo-terminals, found by the real discovery through the real serial code.

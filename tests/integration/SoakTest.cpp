@@ -37,6 +37,8 @@ struct Ledger {
         queue.pop_front();
         ++delivered[port];
     }
+    // The commands a pulled adapter took with it.
+    void Lost(int port) { inFlight[port].clear(); }
     bool Drained() const {
         for (const auto& [port, queue] : inFlight)
             if (!queue.empty())
@@ -52,6 +54,8 @@ public:
     void setPortNumber(int n) override { inner_->setPortNumber(n); }
     int portNumber() const override { return inner_->portNumber(); }
     QString description() override { return inner_->description(); }
+    QString deviceIdentity() override { return inner_->deviceIdentity(); }
+    bool hungUp() override { return inner_->hungUp(); }
     void setLineSettings(const LineSettings& s) override { inner_->setLineSettings(s); }
     bool open() override { return inner_->open(); }
     bool isOpen() const override { return inner_->isOpen(); }
@@ -80,12 +84,30 @@ long ResidentKiB() {
     return 0;
 }
 
-using Soak = BankFixture;
+class Soak : public BankFixture {
+protected:
+    // The run; with `pulledPort`, that port's adapter is pulled out 5 s into every 10 s and plugged back
+    // in at the next 10 s, while the program's watch looks at every port as it does in the program.
+    void Run(int seconds, int pulledPort = 0);
+};
+
+int SoakSeconds() {
+    return qEnvironmentVariableIsSet("HALVEX_SOAK_SECONDS")
+               ? qEnvironmentVariableIntValue("HALVEX_SOAK_SECONDS")
+               : 60;
+}
 
 TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
-    const int seconds = qEnvironmentVariableIsSet("HALVEX_SOAK_SECONDS")
-                            ? qEnvironmentVariableIntValue("HALVEX_SOAK_SECONDS")
-                            : 60;
+    Run(SoakSeconds());
+}
+
+// Every other channel's commands all arrive, in order, and the timing holds while one adapter comes and
+// goes; the pulled channel is taken up again after each return.
+TEST_F(Soak, APortPulledAndReturnedEveryTenSecondsTouchesNoOtherChannel) {
+    Run(std::min(SoakSeconds(), 40), 64);
+}
+
+void Soak::Run(int seconds, int pulledPort) {
     QList<int> ports;
     for (int p = 1; p <= 127; ++p)
         ports.append(p);
@@ -116,6 +138,29 @@ TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
         StartChannel(engine, ch, "0");
     }
 
+    int returns = 0;
+    QTimer plug;
+    QTimer watch;
+    if (pulledPort) {
+        QObject::connect(&sim, &GeneratorBankSim::plugChanged, [&](int port, bool plugged) {
+            if (port == pulledPort && !plugged)
+                ledger.Lost(port);
+        });
+        view.onBack = [&](int channel) { returns += channel == pulledPort - 1; };
+        QObject::connect(&plug, &QTimer::timeout, [&] {
+            if (sim.generator(pulledPort).unplugged)
+                sim.replug(pulledPort);
+            else
+                sim.unplug(pulledPort);
+        });
+        QTimer::singleShot(5000, [&] {
+            plug.start(5000);
+            sim.unplug(pulledPort);
+        });
+        QObject::connect(&watch, &QTimer::timeout, [&] { found.WatchGenerators(); });
+        watch.start(GeneratorDiscovery::WatchIntervalMs);
+    }
+
     SchedulerTimer timer(engine);
     timer.setIntervalMs(SetRefreshRate(u"66").intervalMs);
     QElapsedTimer wall;
@@ -140,6 +185,8 @@ TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
     timer.setEnabled(true);
     QCoreApplication::exec();
     timer.setEnabled(false);
+    plug.stop();
+    watch.stop();
     const double wallMs = double(wall.elapsed());
     const long rssLate = ResidentKiB();
     // Let the last bytes through.
@@ -158,7 +205,9 @@ TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
 
     long long commands = 0;
     for (int port = 1; port <= 127; ++port) {
-        EXPECT_GT(ledger.delivered[port], seconds * 30) << port; // made-up ticks send nothing
+        if (port != pulledPort) {
+            EXPECT_GT(ledger.delivered[port], seconds * 30) << port; // made-up ticks send nothing
+        }
         EXPECT_TRUE(ledger.inFlight[port].empty()) << "port " << port << ": commands lost";
         EXPECT_EQ(sim.generator(port).rejected, 0) << port;
         commands += ledger.delivered[port];
@@ -166,7 +215,12 @@ TEST_F(Soak, TheWholeBankAtFullSpeedLosesNothing) {
     EXPECT_EQ(ledger.mismatched, 0) << "commands out of order or changed";
     EXPECT_EQ(ledger.unexpected, 0) << "commands doubled";
     std::printf("soak: %lld commands, %.0f a second\n", commands, commands / (wallMs / 1000));
-    if (seconds >= 40 && rssEarly > 0) {
+    if (pulledPort) {
+        // Pulled at 5 s, back at 10 s, pulled at 15 s, ...: every return before the end was taken up.
+        EXPECT_EQ(returns, (seconds - 1) / 10) << "returns of port " << pulledPort;
+        EXPECT_GT(ledger.delivered[pulledPort], 0);
+    }
+    if (seconds >= 40 && rssEarly > 0 && !pulledPort) {
         EXPECT_LT(rssLate - rssEarly, 4 * 1024) << "memory grew during the run";
     }
 }

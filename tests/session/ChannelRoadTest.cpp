@@ -1,6 +1,7 @@
 #include "SessionFixture.h"
 
 #include "engine/ChannelControl.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTable.h"
 #include "reporting/SendmailService.h"
@@ -417,6 +418,32 @@ TEST_F(ChannelRoad, AChannelFileThatCannotBeWrittenIsToldAndThePickedProgramRuns
     EXPECT_EQ(Received(1, 4).last(), "bf000010000");
 }
 
+TEST_F(ChannelRoad, StartOnAPulledChannelSaysTheGeneratorIsNotConnected) {
+    DoubleClickLine(0);
+    LoadChannelOne("Ann Lee", "ann@example.org");
+    ASSERT_TRUE(dialogs.done());
+    const int logLines = int(LogLines().size());
+    sim.unplug(1);
+    ASSERT_TRUE(RunEventsUntil([&] { return session->engine().bank().generatorGone(0); }, 1000));
+    dialogs.expectTell(
+        "The generator of this channel is not connected. Plug it back in, then start the channel "
+        "again.",
+        "Generators");
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.done());
+    EXPECT_EQ(session->engine().channels[0].status, Stopped);
+    EXPECT_TRUE(mail.sent.empty());
+    EXPECT_TRUE(LogLines().filter("Started").isEmpty());
+    EXPECT_EQ(LogLines().size(), logLines + 1) << "only the line of the pulled adapter";
+
+    sim.replug(1);
+    ASSERT_TRUE(RunEventsUntil([&] { return !session->engine().bank().generatorGone(0); }, 2000));
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    EXPECT_EQ(session->engine().channels[0].status, Running);
+    Ticks(1);
+    EXPECT_EQ(Received(1, 3).last(), "bf000072700");
+}
+
 TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("custom.csv")); // no append can open it, whoever runs the test
     session->LoadLanguage(10);                         // Deutsch
@@ -498,6 +525,66 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
     // In another language the mark speaks that language.
     session->LoadLanguage(10); // Deutsch
     EXPECT_EQ(button->accessibleDescription(), "Kanal 1: Generator nicht verbunden");
+}
+
+// The generator that comes back, on a new terminal behind the same link, ends in its channel's state:
+// a running channel's current frequency (it went on to step 2 while its generator was away), a held
+// channel's held frequency, a stopped channel's 0 Hz, each after the channel's waveform and duty.
+TEST_F(UnpluggedRoad, AReturningGeneratorEndsInItsChannelsState) {
+    OpenBank({1});
+    WriteConfig({"Text5=1"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->timer().setEnabled(false);
+    ChannelEngine& engine = session->engine();
+    ChannelState& c = engine.channels[0];
+    const struct {
+        ChannelStatus status;
+        double hertz;
+    } cases[] = {{Running, 200}, {Held, 100}, {Stopped, 0}};
+    for (const auto& k : cases) {
+        LoadStepTable(engine, 0, {"100;100", "200;100"});
+        StopChannel(engine, 0);
+        engine.values.tickSeconds = 0.125f;
+        c.waveform = 1;
+        c.dutyCycle = 30;
+        StartChannel(engine, 0, "1");
+        engine.Tick();
+        if (k.status == Held)
+            HoldChannel(engine, 0);
+        if (k.status == Stopped)
+            StopChannel(engine, 0);
+        QCoreApplication::processEvents();
+
+        sim.unplug(1);
+        ASSERT_TRUE(RunEventsUntil([&] { return engine.bank().generatorGone(0); }, 1000)) << k.status;
+        for (int t = 0; t < 801; ++t) // 100 s of program time
+            engine.Tick();
+        if (k.status == Running) {
+            EXPECT_EQ(c.stepIndex, 2);
+        }
+        EXPECT_EQ(c.status, k.status);
+        const qint64 before = sim.lineCount(1);
+        sim.replug(1);
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return !engine.bank().generatorGone(0) && sim.lineCount(1) >= before + 3; }, 2000))
+            << k.status;
+        const SimGenerator g = sim.generator(1);
+        EXPECT_EQ(g.frequencyHz, k.hertz) << k.status;
+        EXPECT_EQ(g.waveform, 1) << k.status;
+        EXPECT_EQ(g.dutyCycle, 30) << k.status;
+        EXPECT_EQ(g.rejected, 0) << "the returning terminal is set to the generators' line";
+        const QStringList received = Received(1, before + 3);
+        EXPECT_EQ(received.mid(int(before)).mid(0, 2), (QStringList{"bw1", "bd30"})) << k.status;
+        // The tick goes on from what the generator now has: a running channel sends only when the
+        // frequency changes, a held or stopped one nothing.
+        engine.Tick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sim.lineCount(1), before + 3) << k.status;
+    }
+    QListWidget* list = session->window().findChild<QListWidget*>("List8");
+    EXPECT_EQ(list->findItems("Channel 1: generator connected again", Qt::MatchExactly).size(), 3);
+    EXPECT_TRUE(session->window().channelButton(0)->accessibleDescription().isEmpty());
 }
 
 // A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no
