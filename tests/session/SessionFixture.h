@@ -6,6 +6,7 @@
 #include "BankLines.h"
 #include "GeneratorBankSim.h"
 #include "PlatformFakes.h"
+#include "RunEventsUntil.h"
 #include "generator/FakeSerialPort.h"
 #include "generator/PortMap.h"
 #include "generator/QtSerialPort.h"
@@ -93,15 +94,7 @@ public:
 
     // Runs the event loop (the program's timers included) until `done`, for at most `ms`.
     static bool RunEventsUntil(const std::function<bool()>& done, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(5);
-        }
-        return true;
+        return test::RunEventsUntil(done, ms);
     }
 
     QByteArray FileBytes(const QString& name) {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "RunEventsUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,17 +24,7 @@
 namespace halvex {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return true;
-}
+using test::RunEventsUntil;
 
 TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
     test::EnsureCoreApplication();
@@ -52,7 +44,7 @@ TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
                              "|Prolific USB-to-Serial Comm Port (simulated)\r\n5=" + link5 +
                              "|Prolific USB-to-Serial Comm Port (simulated)\r\n";
     QString content;
-    const bool written = WaitFor(
+    const bool written = RunEventsUntil(
         [&] {
             QFile f(map);
             content = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
@@ -73,7 +65,7 @@ TEST(GensimProcess, MapsItsPortsLogsWhatArrivesAndEndsOnSigterm) {
 
     const QRegularExpression logged(QStringLiteral(R"((^|\n)\d+\.\d\d\d 3 bf000100000\n)"));
     QString logText;
-    const bool seen = WaitFor(
+    const bool seen = RunEventsUntil(
         [&] {
             QFile f(log);
             logText = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
@@ -106,7 +98,7 @@ TEST(GensimProcess, PullsAndReturnsAPortOnTime) {
     ASSERT_TRUE(bank.waitForStarted(5000));
     // The links are made before the map is written.
     QStringList map;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(RunEventsUntil(
         [&] {
             map = ReadTextLines(dir.filePath("SerialPorts.txt")).lines;
             return map.size() == 2;
@@ -114,9 +106,9 @@ TEST(GensimProcess, PullsAndReturnsAPortOnTime) {
         5000));
     ASSERT_TRUE(QFileInfo(link).isSymLink());
     const QString first = QFileInfo(link).symLinkTarget();
-    EXPECT_TRUE(WaitFor([&] { return !QFileInfo(link).isSymLink(); }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return !QFileInfo(link).isSymLink(); }, 5000));
     EXPECT_EQ(ReadTextLines(dir.filePath("SerialPorts.txt")).lines, map);
-    EXPECT_TRUE(WaitFor([&] { return QFileInfo(link).isSymLink(); }, 5000));
+    EXPECT_TRUE(RunEventsUntil([&] { return QFileInfo(link).isSymLink(); }, 5000));
     EXPECT_NE(QFileInfo(link).symLinkTarget(), first);
     EXPECT_EQ(ReadTextLines(dir.filePath("SerialPorts.txt")).lines, map);
     EXPECT_TRUE(QFileInfo(dir.filePath("gensim/port-1")).isSymLink());

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "RunEventsUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,24 +22,15 @@
 namespace halvex {
 namespace {
 
-bool Pump(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using test::RunEventsUntil;
 
 // Runs the peer to its end while the bank goes on reading; its exit code, -1 when it did not end.
 int RunPeer(const QString& mode, const QString& path) {
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(QStringLiteral(HALVEX_SERIAL_PEER), {mode, path});
-    if (!peer.waitForStarted(5000) || !Pump([&] { return peer.state() == QProcess::NotRunning; }, 10000))
+    if (!peer.waitForStarted(5000) ||
+        !RunEventsUntil([&] { return peer.state() == QProcess::NotRunning; }, 10000))
         return -1;
     return peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
 }
@@ -58,16 +51,16 @@ TEST_P(PeerExit, LeavesThePortUsableForTheNextStart) {
     holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     holder.start(QStringLiteral(HALVEX_SERIAL_PEER), {"hold", link});
     ASSERT_TRUE(holder.waitForStarted(5000));
-    ASSERT_TRUE(Pump([&] { return holder.readAllStandardOutput().contains("open"); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return holder.readAllStandardOutput().contains("open"); }, 10000));
     ASSERT_TRUE(sim.waitForLines(2, 1, 5000));
     EXPECT_EQ(sim.peerCount(2), 1);
 
     // While it lives, it keeps its hold, also when another opener comes and goes (the superuser gets in).
     const int other = ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (other >= 0) {
-        EXPECT_TRUE(Pump([&] { return sim.peerCount(2) == 2; }, 5000));
+        EXPECT_TRUE(RunEventsUntil([&] { return sim.peerCount(2) == 2; }, 5000));
         ::close(other);
-        EXPECT_TRUE(Pump([&] { return sim.peerCount(2) == 1; }, 5000));
+        EXPECT_TRUE(RunEventsUntil([&] { return sim.peerCount(2) == 1; }, 5000));
     }
     const int whileHeld = RunPeer("try", link);
     if (whileHeld == 77)
@@ -76,8 +69,8 @@ TEST_P(PeerExit, LeavesThePortUsableForTheNextStart) {
     EXPECT_EQ(sim.peerCount(2), 1);
 
     ::kill(pid_t(holder.processId()), GetParam());
-    ASSERT_TRUE(Pump([&] { return holder.state() == QProcess::NotRunning; }, 10000));
-    ASSERT_TRUE(Pump([&] { return sim.peerCount(2) == 0; }, 5000));
+    ASSERT_TRUE(RunEventsUntil([&] { return holder.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&] { return sim.peerCount(2) == 0; }, 5000));
 
     EXPECT_EQ(RunPeer("port", link), 0);
     ASSERT_TRUE(sim.waitForLines(2, 2, 5000));
