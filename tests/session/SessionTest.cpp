@@ -303,7 +303,8 @@ TEST_F(SessionStart, PortLinesFitTheDeviceListInEveryLanguage) {
     const QFontMetrics metrics(list->font());
     for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
         session->LoadLanguage(option);
-        for (const char16_t* key : {u"PortNotOpenedText", u"PortFailedText", u"PortAccessDeniedText"}) {
+        for (const char16_t* key : {u"PortNotOpenedText", u"PortFailedText", u"PortAccessDeniedText",
+                                    u"GeneratorGoneText", u"GeneratorBackText"}) {
             const QString line = ChannelPortLine(session->texts(), 127, key);
             EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
         }
