@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "generator/QtSerialPort.h"
 #include "i18n/Messages.h"
 #include "reporting/EmailReport.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 
 int main(int argc, char** argv) {
+    if (const auto answered = halvex::AnswerCommandLine(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Halvex"));
     // The program ends through Quit (or when start-up says so), not when its last window closes.

@@ -1,0 +1,44 @@
+#include "CommandLine.h"
+
+#include "support/ProgramInfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace halvex {
+
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    if (argc <= 1)
+        return std::nullopt;
+    // A core application only, so that no display is opened for an answer on the terminal.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("halvex"));
+    QCoreApplication::setApplicationVersion(VersionText());
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Drives a bank of frequency generators on USB-to-serial adapters from one window.\n"
+                       "Start it in the folder that holds its catalogue, settings and language files."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && parser.positionalArguments().isEmpty()) {
+        if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+            std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+        if (parser.isSet(version)) {
+            std::printf("halvex %s\n", VersionText().toLocal8Bit().constData());
+            return 0;
+        }
+    }
+    const QString problem =
+        !parsed ? parser.errorText()
+                : QStringLiteral("Unknown argument '%1'.").arg(parser.positionalArguments().first());
+    std::fprintf(stderr, "halvex: %s\n\n%s", problem.toLocal8Bit().constData(),
+                 parser.helpText().toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace halvex

@@ -1,0 +1,76 @@
+// The program as started from a terminal with arguments: it answers and ends, with no display at all.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace halvex {
+namespace {
+
+struct Answer {
+    int code = -1;
+    QString out, err;
+};
+
+Answer Halvex(const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Without a display a window could not even be created: an answer must come before one.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HALVEX_PROGRAM), arguments);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {
+    for (const char* help : {"--help", "-h", "--help-all"}) {
+        const Answer r = Halvex({QString::fromLatin1(help)});
+        EXPECT_EQ(r.code, 0) << help;
+        EXPECT_TRUE(r.out.contains("Usage: ")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("--version")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+    for (const char* version : {"--version", "-v"}) {
+        const Answer r = Halvex({QString::fromLatin1(version)});
+        EXPECT_EQ(r.code, 0) << version;
+        EXPECT_EQ(r.out, "halvex 1.24a 19200 baud\n") << version;
+    }
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheHelpText) {
+    for (const QStringList& arguments : {QStringList{"--bogus"}, QStringList{"Frequencies.csv"},
+                                         QStringList{"--help", "extra"}, QStringList{"-x"}}) {
+        const Answer r = Halvex(arguments);
+        EXPECT_EQ(r.code, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("halvex: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+TEST(CommandLine, WithoutArgumentsTheProgramStarts) {
+    QTemporaryDir dir;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(HALVEX_PROGRAM), {});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    // An answer on the terminal would have ended it at once; the program waits for its operator instead.
+    EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished();
+}
+
+} // namespace
+} // namespace halvex
