@@ -33,9 +33,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
             return 0;
         }
     }
-    const QString problem =
-        !parsed ? parser.errorText()
-                : QStringLiteral("Unknown argument '%1'.").arg(parser.positionalArguments().first());
+    // A positional argument is named; otherwise the first argument ("--" alone parses to nothing).
+    const QStringList positional = parser.positionalArguments();
+    const QString problem = !parsed ? parser.errorText()
+                                    : QStringLiteral("Unknown argument '%1'.")
+                                          .arg(positional.isEmpty() ? QCoreApplication::arguments().value(1)
+                                                                    : positional.first());
     std::fprintf(stderr, "halvex: %s\n\n%s", problem.toLocal8Bit().constData(),
                  parser.helpText().toLocal8Bit().constData());
     return 2;

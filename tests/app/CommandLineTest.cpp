@@ -47,11 +47,15 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {
 }
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheHelpText) {
-    for (const QStringList& arguments : {QStringList{"--bogus"}, QStringList{"Frequencies.csv"},
-                                         QStringList{"--help", "extra"}, QStringList{"-x"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--bogus"}, QStringList{"Frequencies.csv"}, QStringList{"--help", "extra"},
+          QStringList{"-x"}, QStringList{"--"}, QStringList{""}}) {
         const Answer r = Halvex(arguments);
         EXPECT_EQ(r.code, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("halvex: ")) << r.err.toStdString();
+        if (arguments == QStringList{"--"}) {
+            EXPECT_TRUE(r.err.startsWith("halvex: Unknown argument '--'.")) << r.err.toStdString();
+        }
         EXPECT_TRUE(r.err.contains("Usage: ")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
