@@ -90,6 +90,10 @@ public:
         return std::nullopt;
     }
 
+    bool CanWrite(GeneratorSetting setting, double value, double multiplier) const override {
+        return setting != GeneratorSetting::Frequency || FrequencyHundredths(value, multiplier).has_value();
+    }
+
     QByteArray lineEnd() const override { return "\n"; }
 };
 

@@ -44,7 +44,7 @@ void GeneratorBank::setModel(int channel, const GeneratorModel& model) {
 }
 
 bool GeneratorBank::CanSendFrequency(int channel, double hertz, double multiplier) const {
-    return model(channel).Command(GeneratorSetting::Frequency, hertz, multiplier).has_value();
+    return model(channel).CanWrite(GeneratorSetting::Frequency, hertz, multiplier);
 }
 
 SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting setting, double value,

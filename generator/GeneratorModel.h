@@ -38,6 +38,11 @@ public:
     // command: the caller then sends a frequency of 0 Hz instead.
     virtual std::optional<QByteArray> Command(GeneratorSetting setting, double value,
                                               double multiplier) const = 0;
+    // Whether Command() would give a command for these values; asked by the tick for every running
+    // channel, so a model answers it without building the text.
+    virtual bool CanWrite(GeneratorSetting setting, double value, double multiplier) const {
+        return Command(setting, value, multiplier).has_value();
+    }
     // What ends every command on the line.
     virtual QByteArray lineEnd() const = 0;
 };
