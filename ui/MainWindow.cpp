@@ -367,12 +367,6 @@ void MainWindow::setChannelNote(int channel, const QString& note) {
     setChannelToolTip(channel, tip);
 }
 
-QString MainWindow::channelNote(int channel) const {
-    if (channel < 0 || channel >= ChannelCount)
-        return {};
-    return channelNotes_[std::size_t(channel)];
-}
-
 void MainWindow::setChannelColour(int channel, Rgb colour) {
     if (channel >= 0 && channel < ChannelCount)
         SetButtonColour(channelButtons_[std::size_t(channel)], colour);

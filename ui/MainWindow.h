@@ -115,7 +115,6 @@ public:
     void setChannelToolTip(int channel, const QString& tip);
     QString channelToolTip(int channel) const;
     void setChannelNote(int channel, const QString& note);
-    QString channelNote(int channel) const;
     DatabasePanel* databasePanel() const { return databasePanel_; }
     ProgramOptionsPanel* optionsPanel() const { return optionsPanel_; }
     WaveformPanel* waveformPanel() const { return waveformPanel_; }

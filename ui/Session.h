@@ -95,8 +95,6 @@ public:
     void showGeneratorNotice(const QString& title, const QString& text) override;
     // The notice about generators while it is open; nullptr otherwise.
     QMessageBox* generatorNotice() const { return generatorNotice_; }
-    // Looks at every generator a few times a second once start-up is done.
-    QTimer& generatorWatch() { return watch_; }
 
     // LifecycleView.
     void showSplash(const QString& status) override;

@@ -61,6 +61,13 @@ public:
                           "Name has changed", true);
         QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
     }
+    // The custom set window that "Add Custom Frequency" opened; nullptr when none is there.
+    static ManualEntry* OpenedCustomEntry() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "ManualEntry")
+                return qobject_cast<ManualEntry*>(w);
+        return nullptr;
+    }
     void Ticks(int n) {
         for (int t = 0; t < n; ++t) {
             session->engine().Tick();
@@ -347,10 +354,7 @@ TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
 
 TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
     QTest::mouseClick(window().findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    ManualEntry* entry = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "ManualEntry")
-            entry = qobject_cast<ManualEntry*>(w);
+    ManualEntry* entry = OpenedCustomEntry();
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isVisible());
     QTest::keyClicks(entry->nameField(), "My set");
@@ -450,10 +454,7 @@ TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
     const QString lead = session->texts().text(u"CustomNotWrittenText");
     ASSERT_NE(lead, LanguageTable::BuiltInText(u"CustomNotWrittenText"));
     QTest::mouseClick(window().findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    ManualEntry* entry = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "ManualEntry")
-            entry = qobject_cast<ManualEntry*>(w);
+    ManualEntry* entry = OpenedCustomEntry();
     ASSERT_NE(entry, nullptr);
     QTest::keyClicks(entry->nameField(), "My set");
     QTest::keyClicks(entry->frequenciesField(), "727");
