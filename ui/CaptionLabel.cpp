@@ -1,6 +1,7 @@
 #include "ui/CaptionLabel.h"
 
 #include "ui/TextFit.h"
+#include "ui/WindowScale.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -17,7 +18,8 @@ int CaptionLabel::captionFlags() const {
 }
 
 QFont CaptionLabel::captionFont() const {
-    return FittingFont(font(), captionRoom(), captionFlags(), text());
+    return FittingFont(font(), captionRoom(), captionFlags(), text(),
+                       SmallestCaptionPoints * DrawnScale(this));
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* event) {

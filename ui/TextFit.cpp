@@ -16,16 +16,16 @@ bool TextFits(const QFont& font, const QRect& room, int flags, const QString& te
         return true;
     // A caption of one line may stand in a control lower than the line's spacing (the "+" of the
     // category boxes): what must fit then is the ink of its letters.
-    return needed.height() <= metrics.lineSpacing() &&
+    return needed.height() < 2 * metrics.lineSpacing() &&
            metrics.tightBoundingRect(text).height() <= room.height();
 }
 
-QFont FittingFont(const QFont& font, const QRect& room, int flags, const QString& text) {
+QFont FittingFont(const QFont& font, const QRect& room, int flags, const QString& text, double floor) {
     QFont shown = font;
     qreal size = shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
-    const qreal floor = std::min<qreal>(size, SmallestCaptionPoints);
-    while (!TextFits(shown, room, flags, text) && size > floor) {
-        size = std::max(floor, size - 0.5);
+    const qreal smallest = std::min<qreal>(size, floor);
+    while (!TextFits(shown, room, flags, text) && size > smallest) {
+        size = std::max(smallest, size - 0.5);
         shown.setPointSizeF(size);
     }
     return shown;

@@ -39,12 +39,12 @@ constexpr double ReadableFloor = 7.0;
 // Why `text` drawn in `font` with `flags` does not fit `room`, or an empty text when it does. Its lines
 // must stand inside the room; a caption of one line in a control lower than its line spacing (the "+"
 // of the category boxes) must keep its letters' ink inside.
-QString Overflow(const QFont& font, const QRect& room, int flags, const QString& text) {
-    if (font.pointSizeF() < ReadableFloor)
+QString Overflow(const QFont& font, const QRect& room, int flags, const QString& text, double floor) {
+    if (font.pointSizeF() < floor - 0.001)
         return QStringLiteral("smaller than readable");
     const QFontMetrics metrics(font);
     const QRect needed = metrics.boundingRect(room, flags, text);
-    const bool oneLine = needed.height() <= metrics.lineSpacing();
+    const bool oneLine = needed.height() < 2 * metrics.lineSpacing();
     const int height = oneLine && needed.height() > room.height() ? metrics.tightBoundingRect(text).height()
                                                                   : needed.height();
     if (needed.width() <= room.width() && height <= room.height())
@@ -57,7 +57,7 @@ QString Overflow(const QFont& font, const QRect& room, int flags, const QString&
 }
 
 // What is wrong with the caption of `w`, or an empty text when it fits.
-QString CutCaption(QWidget* w) {
+QString CutCaption(QWidget* w, double floor) {
     w->ensurePolished();
     QString text;
     QFont font = w->font();
@@ -66,11 +66,11 @@ QString CutCaption(QWidget* w) {
         text = label->text();
         font = label->captionFont();
         if (!text.isEmpty())
-            why = Overflow(font, label->captionRoom(), label->captionFlags(), text);
+            why = Overflow(font, label->captionRoom(), label->captionFlags(), text, floor);
     } else if (auto* button = qobject_cast<CaptionButton*>(w)) {
         text = button->text();
         font = button->captionFont();
-        why = Overflow(font, button->captionRoom(), CaptionButton::CaptionFlags, text);
+        why = Overflow(font, button->captionRoom(), CaptionButton::CaptionFlags, text, floor);
     } else if (auto* frame = qobject_cast<QGroupBox*>(w); frame && !frame->title().isEmpty()) {
         text = frame->title();
         QStyleOptionGroupBox option;
@@ -92,10 +92,12 @@ QString CutCaption(QWidget* w) {
         .arg(w->objectName(), text, QString::number(font.pointSizeF()), why);
 }
 
-QStringList CutCaptions(QWidget* window) {
+// The captions of `window` that are cut or shrunk below the readable floor, which is lower by as much
+// as the window is drawn smaller than its full size.
+QStringList CutCaptions(QWidget* window, double scale = 1) {
     QStringList cut;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (QString fault = CutCaption(w); !fault.isEmpty())
+        if (QString fault = CutCaption(w, ReadableFloor * scale); !fault.isEmpty())
             cut.append(fault);
     return cut;
 }
@@ -117,6 +119,9 @@ public:
         ADD_FAILURE() << name << " was never built";
         return nullptr;
     }
+
+    // Measures at the window's full size, or drawn smaller to fit `available`.
+    void CheckEveryLanguage(QSize available = {});
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -149,26 +154,32 @@ TEST_F(TextFitTest, TheFormsAreDrawnInAMetricStableFace) {
     }
 }
 
-TEST_F(TextFitTest, EveryCaptionFitsInEveryLanguage) {
+// Shows the window with its panels open, then loads each shipped language as the operator chooses it
+// and measures every caption of every window at the window's present size.
+void TextFitTest::CheckEveryLanguage(QSize available) {
     MainWindow& window = session.window();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (available.isValid()) {
+        window.FitTo(available);
+        ASSERT_LT(window.drawnScale(), 0.8);
+    }
     // The panels that open over the others are measured as they are shown.
-    for (QWidget* panel :
-         {static_cast<QWidget*>(window.controlBox()), static_cast<QWidget*>(window.advancedMenu()),
-          static_cast<QWidget*>(window.languagePanel())})
-        panel->show();
+    window.controlBox()->show();
+    window.advancedMenu()->show();
+    window.languagePanel()->show();
+    const double scale = window.drawnScale();
 
     for (int row = 0; row < LanguageRowCount; ++row) {
         QTest::mouseClick(window.languagePanel()->findChild<QRadioButton*>(LanguagePanel::OptionName(row)),
-                          Qt::LeftButton); // as the operator chooses it
+                          Qt::LeftButton);
         const LanguageTable& texts = session.texts();
         const std::string language = LanguageRows()[std::size_t(row)].builtInCaption;
         SCOPED_TRACE(language);
         ASSERT_EQ(window.languagePanel()->selectedOption(), EnglishOption + row)
             << "the language did not load";
 
-        EXPECT_EQ(CutCaptions(&window), QStringList());
+        EXPECT_EQ(CutCaptions(&window, scale), QStringList());
         EXPECT_EQ(CutCaptions(&window.channelIdentifier()), QStringList());
         if (QWidget* entry = TopLevel("ManualEntry")) {
             EXPECT_EQ(CutCaptions(entry), QStringList());
@@ -184,6 +195,16 @@ TEST_F(TextFitTest, EveryCaptionFitsInEveryLanguage) {
         }
         splash.hide();
     }
+}
+
+TEST_F(TextFitTest, EveryCaptionFitsInEveryLanguage) {
+    CheckEveryLanguage();
+}
+
+// A screen of 1600 x 1200 at a scale factor of 2 leaves the window 800 x 600: drawn smaller as a whole,
+// its captions still fit.
+TEST_F(TextFitTest, EveryCaptionFitsInEveryLanguageOnASmallScreen) {
+    CheckEveryLanguage(QSize(800, 600));
 }
 
 } // namespace
