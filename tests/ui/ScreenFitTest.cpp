@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 
 #include <QGroupBox>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -19,25 +20,43 @@ using ScreenFitTest = WindowFixture;
 
 constexpr QSize FullSize(1017, 571); // 15255 x 8565 twips
 
-// Every control of the window's surface and panels lies inside the window, and Quit stands at its
-// place of the layout, drawn at `factor`.
-void ExpectAllInside(MainWindow& window, double factor) {
-    const QRect inside = window.centralWidget()->rect();
-    for (QWidget* w : window.centralWidget()->findChildren<QWidget*>()) {
-        if (w->objectName().startsWith(QLatin1String("qt_")) || w->objectName().isEmpty())
+// Where every control of the window's surface and panels stands, in pixels of the surface.
+QMap<QString, QRect> Places(MainWindow& window) {
+    QMap<QString, QRect> places;
+    QWidget* surface = window.centralWidget();
+    for (QWidget* w : surface->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
-        const QRect r(w->mapTo(window.centralWidget(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(inside.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y();
+        QString key = w->objectName() + u'/' + w->parentWidget()->objectName();
+        if (w->objectName() == QLatin1String("Channel"))
+            key += QString::number(w->property("index").toInt());
+        places.insert(key, QRect(w->mapTo(surface, QPoint(0, 0)), w->size()));
     }
-    const QRect quit = window.findChild<QWidget*>("Command3")->geometry();
-    const QRect full = TwipRect(14280, 0, 855, 450);
-    EXPECT_NEAR(quit.x(), full.x() * factor, 1);
-    EXPECT_NEAR(quit.right() + 1, (full.right() + 1) * factor, 1.5);
-    EXPECT_NEAR(quit.height(), full.height() * factor, 1);
+    return places;
+}
+
+// Every control stands inside the window, at its full-size place and size drawn at `factor`.
+void ExpectScaled(MainWindow& window, const QMap<QString, QRect>& full, double factor) {
+    const QMap<QString, QRect> now = Places(window);
+    ASSERT_EQ(now.keys(), full.keys());
+    const QRect inside = window.centralWidget()->rect();
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const QRect& r = it.value();
+        const QRect& f = full[it.key()];
+        const std::string name = it.key().toStdString();
+        EXPECT_TRUE(inside.contains(r)) << name << " at " << r.x() << "," << r.y();
+        // A control inside a panel carries the panel's rounding and its own.
+        EXPECT_NEAR(r.x(), f.x() * factor, 1.5) << name;
+        EXPECT_NEAR(r.y(), f.y() * factor, 1.5) << name;
+        EXPECT_NEAR(r.width(), f.width() * factor, 1) << name;
+        EXPECT_NEAR(r.height(), f.height() * factor, 1) << name;
+    }
 }
 
 TEST_F(ScreenFitTest, ASmallerScreenDrawsTheWholeWindowSmallerAndFullSizeGivesTheLayoutBack) {
     const QSize frame = window.frameGeometry().size() - window.size();
+    const QMap<QString, QRect> full = Places(window);
+    ASSERT_GT(full.size(), 127 + 100);
     struct Case {
         const char* screen;
         QSize available;
@@ -56,7 +75,7 @@ TEST_F(ScreenFitTest, ASmallerScreenDrawsTheWholeWindowSmallerAndFullSizeGivesTh
         EXPECT_LE(window.width() + frame.width(), c.available.width());
         EXPECT_LE(window.height() + frame.height(), c.available.height());
         EXPECT_NEAR(window.width(), FullSize.width() * c.factor, 1);
-        ExpectAllInside(window, c.factor);
+        ExpectScaled(window, full, c.factor);
         const QFont quit = find("Command3")->font();
         EXPECT_NEAR(quit.pointSizeF(), 8.25 * c.factor, 0.01) << "the fonts shrink with the places";
     }

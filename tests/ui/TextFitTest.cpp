@@ -66,7 +66,9 @@ QString CutCaption(QWidget* w, double floor) {
         text = label->text();
         font = label->captionFont();
         if (!text.isEmpty())
-            why = Overflow(font, label->captionRoom(), label->captionFlags(), text, floor);
+            why = Overflow(font, label->contentsRect(),
+                           int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0), text,
+                           floor);
     } else if (auto* button = qobject_cast<CaptionButton*>(w)) {
         text = button->text();
         font = button->captionFont();
@@ -194,6 +196,83 @@ void TextFitTest::CheckEveryLanguage(QSize available) {
             EXPECT_EQ(CutCaptions(&splash), QStringList());
         }
         splash.hide();
+    }
+}
+
+// A caption that fits keeps its size; one too long for its control is drawn smaller, and drawn in the
+// font it was measured in; one that cannot fit even then stops at the readable floor.
+TEST_F(TextFitTest, ALongCaptionIsDrawnSmallerDownToTheFloor) {
+    enum class Shown { AtItsSize, Smaller, AtTheFloor };
+    struct Case {
+        const char* what;
+        const char* caption;
+        QSize size;
+        Face face;
+        double points;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"a caption that fits", "Search", {49, 17}, Face::MsSansSerif, 8.25, Shown::AtItsSize},
+        {"the + of the category boxes, taller than its button",
+         "+",
+         {17, 13},
+         Face::Courier,
+         12,
+         Shown::AtItsSize},
+        {"a word a little wider than its label",
+         "Rechercher",
+         {56, 17},
+         Face::MsSansSerif,
+         8.25,
+         Shown::Smaller},
+        {"a caption no size can hold",
+         "Frequenzvervielfacher",
+         {30, 17},
+         Face::MsSansSerif,
+         8.25,
+         Shown::AtTheFloor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptionLabel label(QString::fromUtf8(c.caption));
+        CaptionButton button(QString::fromUtf8(c.caption));
+        // How a control with its caption drawn in `font` by the plain widget looks.
+        const auto drawnIn = [&](QWidget& control, const QFont& font) {
+            control.setFont(font);
+            control.resize(c.size);
+            return control.grab().toImage();
+        };
+        for (QWidget* control : {static_cast<QWidget*>(&label), static_cast<QWidget*>(&button)}) {
+            control->setFont(MakeFont(c.face, c.points));
+            control->resize(c.size);
+        }
+        label.setWordWrap(true);
+        const double shown = label.captionFont().pointSizeF();
+        const QRect needed = QFontMetrics(label.captionFont())
+                                 .boundingRect(label.contentsRect(), Qt::TextWordWrap, label.text());
+        switch (c.shown) {
+        case Shown::AtItsSize:
+            EXPECT_EQ(shown, c.points);
+            break;
+        case Shown::Smaller:
+            EXPECT_LT(shown, c.points);
+            EXPECT_GT(shown, ReadableFloor);
+            EXPECT_LE(needed.width(), c.size.width());
+            break;
+        case Shown::AtTheFloor:
+            EXPECT_EQ(shown, ReadableFloor);
+            EXPECT_GT(needed.width(), c.size.width());
+            break;
+        }
+
+        QLabel plain(label.text());
+        plain.setWordWrap(true);
+        plain.setAlignment(label.alignment());
+        EXPECT_EQ(label.grab().toImage(), drawnIn(plain, label.captionFont()))
+            << "the label is not drawn in the font it was measured in";
+        CaptionButton alreadySmall(button.text());
+        EXPECT_EQ(button.grab().toImage(), drawnIn(alreadySmall, button.captionFont()))
+            << "the button is not drawn in the font it was measured in";
     }
 }
 
