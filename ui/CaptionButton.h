@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+class QStyleOptionButton;
+
 namespace halvex {
 
 // A command button whose caption wraps onto further lines when it is wider than the button, as the
@@ -11,8 +13,17 @@ class CaptionButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    // Where the caption must fit, the alignment and wrapping it is drawn with, and the font it is drawn
+    // in: the button's own, or smaller where a translated caption needs it.
+    QRect captionRoom() const;
+    static constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    QFont captionFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect captionArea(const QStyleOptionButton& option) const;
 };
 
 } // namespace halvex

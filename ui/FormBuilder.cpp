@@ -1,6 +1,7 @@
 #include "ui/FormBuilder.h"
 
 #include "ui/CaptionButton.h"
+#include "ui/CaptionLabel.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ QWidget* Create(const ControlSpec& c, QWidget* parent) {
     const QString caption = QString::fromUtf8(c.caption);
     switch (c.kind) {
     case Kind::Label: {
-        auto* w = new QLabel(caption, parent);
+        auto* w = new CaptionLabel(caption, parent);
         // Captions and descriptions are shown as written, never read as markup.
         w->setTextFormat(Qt::PlainText);
         w->setWordWrap(true);

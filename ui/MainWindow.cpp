@@ -23,6 +23,7 @@
 #include "ui/Twips.h"
 #include "ui/WaveformPanel.h"
 #include "ui/WidgetColours.h"
+#include "ui/WindowScale.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -32,6 +33,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <cmath>
 
 namespace halvex {
 
@@ -332,8 +336,28 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (centred_)
         return;
     centred_ = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::FitToScreen);
+    FitToScreen(screen());
+}
+
+void MainWindow::FitToScreen(QScreen* screen) {
+    if (!screen)
+        return;
+    FitTo(screen->availableGeometry().size());
+    move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void MainWindow::FitTo(QSize available) {
+    const QSize full(Px(WindowWidth), Px(WindowHeight));
+    // The frame is known once the window system has framed the window; until then only the window.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const double factor = FitFactor(full, frame, available);
+    if (factor == scale_)
+        return;
+    scale_ = factor;
+    ScaleControls(surface_, factor);
+    setFixedSize(int(std::lround(full.width() * factor)), int(std::lround(full.height() * factor)));
 }
 
 void MainWindow::setChannelCaption(int channel, const QString& caption) {

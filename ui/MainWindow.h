@@ -17,6 +17,7 @@
 #include <vector>
 
 class QLabel;
+class QScreen;
 class QPushButton;
 
 namespace halvex {
@@ -95,6 +96,13 @@ public:
     // file's caption (which names the default rate's).
     void RestoreGateLabel();
 
+    // Draws the window at its full size where it fits `available` (a screen's free area), or smaller as
+    // a whole, every control and font by one factor, so that none of them, Quit included, is out of
+    // reach. Showing the window and moving it to another screen fit it to that screen.
+    void FitTo(QSize available);
+    // The factor the window is drawn at: 1 at its full size.
+    double drawnScale() const { return scale_; }
+
     // Shows the control box over the other panels (the channel buttons above it stay in front).
     void ShowControlBox();
 
@@ -165,6 +173,7 @@ private:
     void PickLine(int line);
     void ShowIdentifier();
     void ResetValues();
+    void FitToScreen(QScreen* screen);
 
     const LanguageTable& language_;
     Dialogs& dialogs_;
@@ -198,6 +207,7 @@ private:
     bool sessionSaveRequested_ = false; // the desktop session has asked to save at least once
     bool sessionEnding_ = false;        // the session's quit is closing the windows right now
     bool centred_ = false;
+    double scale_ = 1;
 };
 
 } // namespace halvex

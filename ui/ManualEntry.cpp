@@ -84,8 +84,8 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     for (QLineEdit* field : {name_, frequencies_, dwell_, description_})
         KeepOnOneLine(field);
 
-    // The one-line captions keep to their line; a longer translation runs out of sight rather than
-    // under the field below.
+    // The one-line captions keep to their line; a longer translation is drawn smaller rather than
+    // wrapping under the field below.
     for (const char* label : {"Label30", "Label31", "Label32", "Label38"})
         Control<QLabel>(this, label)->setWordWrap(false);
 
