@@ -30,4 +30,7 @@ halvex_ensure_packages() {
 
 # What every build needs.
 HALVEX_BUILD_PACKAGES=(cmake g++ clang make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev
-                       libgmock-dev libbenchmark-dev locales-all msmtp python3-aiosmtpd desktop-file-utils)
+                       libgmock-dev libbenchmark-dev locales-all msmtp python3-aiosmtpd desktop-file-utils
+                       qt6-svg-dev dpkg-dev)
+# What the tests need besides: the checkers of the Debian package and of its AppStream metadata.
+HALVEX_TEST_PACKAGES=(lintian appstream)
