@@ -92,10 +92,12 @@ endif()
 
 # The copyright file is machine-readable and names the licence the project is under.
 file(READ ${WORK_DIR}/root/usr/share/doc/halvex/copyright copyright)
-foreach(line "^Format: [^\n]+copyright-format/1\\.0/?\n" "\nFiles: \\*\n" "\nCopyright: [^\n]*Halvex developers\n"
-        "\nLicense: GPL-3\\.0-or-later\n")
-    if(NOT copyright MATCHES "${line}")
-        message(FATAL_ERROR "the copyright file lacks a line matching ${line}")
+# Its stanzas: the format, all files under the licence, and the licence's own text.
+foreach(stanza "^Format: [^\n]+copyright-format/1\\.0/?\n"
+        "\n\nFiles: \\*\nCopyright: [^\n]*Halvex developers\nLicense: GPL-3\\.0-or-later\n"
+        "\n\nLicense: GPL-3\\.0-or-later\n [^\n]+\n")
+    if(NOT copyright MATCHES "${stanza}")
+        message(FATAL_ERROR "the copyright file lacks a stanza matching ${stanza}")
     endif()
 endforeach()
 
