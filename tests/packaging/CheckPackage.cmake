@@ -78,13 +78,20 @@ foreach(program usr/bin/halvex usr/libexec/halvex/halvex-gensim)
     endif()
 endforeach()
 
-# The changelog's latest entry and the AppStream metadata's latest release are the program's version.
+# The changelog's latest entry, the AppStream metadata's latest release and the manual pages' headers are
+# at the program's version.
 execute_process(COMMAND gzip -dc ${WORK_DIR}/root/usr/share/doc/halvex/changelog.Debian.gz
                 OUTPUT_VARIABLE changelog)
 if(NOT changelog MATCHES "^halvex \\(${VERSION}-1\\) ")
     string(REGEX MATCH "^[^\n]*" first "${changelog}")
     message(FATAL_ERROR "the changelog's latest entry is not ${VERSION}-1: ${first}")
 endif()
+foreach(page halvex halvex-launch halvex-gensim)
+    execute_process(COMMAND gzip -dc ${WORK_DIR}/root/usr/share/man/man1/${page}.1.gz OUTPUT_VARIABLE man)
+    if(NOT man MATCHES "(^|\n)\\.TH [^\n]* \"Halvex ${VERSION}\" ")
+        message(FATAL_ERROR "the manual page ${page}(1) is not at version ${VERSION}")
+    endif()
+endforeach()
 file(READ ${WORK_DIR}/root/usr/share/metainfo/org.example.halvex.metainfo.xml metainfo)
 if(NOT metainfo MATCHES "<releases>[ \t\r\n]*<release version=\"${VERSION}\"")
     message(FATAL_ERROR "the metadata's latest release is not ${VERSION}")
