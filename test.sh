@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
-halvex_ensure_packages "${HALVEX_BUILD_PACKAGES[@]}"
+halvex_ensure_packages "${HALVEX_BUILD_PACKAGES[@]}" "${HALVEX_TEST_PACKAGES[@]}"
 
 preset=${HALVEX_PRESET:-release}
 jobs=$(nproc 2>/dev/null || echo 2)

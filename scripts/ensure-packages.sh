@@ -31,4 +31,6 @@ halvex_ensure_packages() {
 # What every build needs.
 HALVEX_BUILD_PACKAGES=(cmake g++ clang make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev
                        libgmock-dev libbenchmark-dev locales-all msmtp python3-aiosmtpd desktop-file-utils
-                       fonts-liberation2)
+                       fonts-liberation2 qt6-svg-dev dpkg-dev)
+# What the tests need besides: the checkers of the Debian package and of its AppStream metadata.
+HALVEX_TEST_PACKAGES=(lintian appstream)

@@ -33,18 +33,22 @@ QPixmap Blank(int width, int height) {
 
 } // namespace
 
+void PaintProgramIcon(QPainter& p, int size) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(192, 255, 192));
+    p.setPen(QPen(QColor(0, 96, 0), size / 16.0));
+    p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    p.setPen(QPen(QColor(0, 0, 160), size / 10.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(Wave(QRectF(size * 0.15, size * 0.3, size * 0.7, size * 0.4), 2));
+}
+
 QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 64}) {
         QPixmap pixmap = Blank(size, size);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(192, 255, 192));
-        p.setPen(QPen(QColor(0, 96, 0), size / 16.0));
-        p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-        p.setPen(QPen(QColor(0, 0, 160), size / 10.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(Wave(QRectF(size * 0.15, size * 0.3, size * 0.7, size * 0.4), 2));
+        PaintProgramIcon(p, size);
         icon.addPixmap(pixmap);
     }
     return icon;
