@@ -85,6 +85,21 @@ constexpr TableEntry kEntries[] = {
     {"GeneratorNoticeTitle", "Generators"},
     {"StartNotConnectedText",
      "The generator of this channel is not connected. Plug it back in, then start the channel again."},
+    {"OverviewTitle", "Bank overview"},
+    {"OverviewChannelText", "Channel"},
+    {"OverviewClientText", "Client"},
+    {"OverviewStatusText", "Status"},
+    {"OverviewStepText", "Step"},
+    {"OverviewFrequencyText", "Frequency (Hz)"},
+    {"OverviewLeftText", "Time left"},
+    {"OverviewEndsText", "Ends at"},
+    {"OverviewApplyText", "Apply"},
+    {"OverviewFilterText", "Client:"},
+    {"OverviewRepeatsText", "repeats"},
+    {"StatusStoppedText", "Stopped"},
+    {"StatusRunningText", "Running"},
+    {"StatusPausedText", "Paused"},
+    {"StatusHeldText", "Held"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 
