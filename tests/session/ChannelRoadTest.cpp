@@ -5,12 +5,14 @@
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTable.h"
 #include "reporting/SendmailService.h"
+#include "ui/BankOverviewWindow.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
 #include "ui/ManualEntry.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTableView>
 #include <QTest>
 
 namespace halvex::test {
@@ -446,6 +449,43 @@ TEST_F(ChannelRoad, StartOnAPulledChannelSaysTheGeneratorIsNotConnected) {
     EXPECT_EQ(session->engine().channels[0].status, Running);
     Ticks(1);
     EXPECT_EQ(Received(1, 3).last(), "bf000072700");
+}
+
+// F2 shows the bank at a glance; a row chosen with Return opens its channel as the channel's button does.
+TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
+    DoubleClickLine(0); // "Test pair": 727;180 and 787;60
+    Type("Text4", "1"); // once through, so that it has an end
+    LoadChannelOne("Ann Lee", "ann@example.org");
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    Ticks(8); // one second
+    QTest::mouseClick(window().controlBox()->closeButton(), Qt::LeftButton);
+    ASSERT_FALSE(window().controlBox()->isVisible());
+
+    QTest::keyClick(&window(), Qt::Key_F2);
+    BankOverviewWindow* overview = session->bankOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(overview->isVisible());
+    QAbstractItemModel* shown = overview->table()->model();
+    ASSERT_EQ(shown->rowCount(), 1);
+    QStringList cells;
+    for (int column = 0; column < shown->columnCount(); ++column)
+        cells << shown->index(0, column).data().toString();
+    EXPECT_EQ(cells.mid(0, 6), (QStringList{"1", "Ann Lee", "Running", "1 / 2", "727", "3:59"}));
+    EXPECT_EQ(cells[6], "13:49:06") << "13:45:07 and 3 min 59 s";
+    EXPECT_EQ(cells[7], "Frequencies Directly");
+    EXPECT_EQ(shown->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 255, 192));
+
+    // The client filter keeps only the matching rows.
+    QTest::keyClicks(overview->filterField(), "bob");
+    EXPECT_EQ(shown->rowCount(), 0);
+    overview->filterField()->clear();
+    ASSERT_EQ(shown->rowCount(), 1);
+
+    overview->table()->setFocus();
+    overview->table()->setCurrentIndex(shown->index(0, 0));
+    QTest::keyClick(overview->table(), Qt::Key_Return);
+    EXPECT_TRUE(window().controlBox()->isVisible()) << "the channel's control box opened again";
+    EXPECT_EQ(session->engine().values.openChannel, 0);
 }
 
 TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
