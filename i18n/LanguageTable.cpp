@@ -100,6 +100,9 @@ constexpr TableEntry kEntries[] = {
     {"StatusRunningText", "Running"},
     {"StatusPausedText", "Paused"},
     {"StatusHeldText", "Held"},
+    {"GraphRestText", "rest"},
+    {"GraphStepText", "Step %1: %2, %3"},
+    {"GraphGateText", "4 Hz gate"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

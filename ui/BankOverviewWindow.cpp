@@ -1,8 +1,10 @@
 #include "ui/BankOverviewWindow.h"
 
 #include "database/ApplyTable.h"
+#include "engine/ChannelEngine.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
+#include "ui/ProgramGraphView.h"
 
 #include <QBrush>
 #include <QColor>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -130,9 +133,9 @@ QVariant BankOverviewModel::headerData(int section, Qt::Orientation orientation,
     return texts_.text(ColumnKeys[section]);
 }
 
-BankOverviewWindow::BankOverviewWindow(BankOverview overview, const LanguageTable& texts,
+BankOverviewWindow::BankOverviewWindow(const ChannelEngine& engine, const LanguageTable& texts,
                                        std::function<QDateTime()> now, QWidget* parent)
-    : QWidget(parent, Qt::Window), overview_(std::move(overview)), texts_(texts), now_(std::move(now)) {
+    : QWidget(parent, Qt::Window), engine_(engine), overview_(engine), texts_(texts), now_(std::move(now)) {
     setObjectName(QStringLiteral("BankOverview"));
     model_ = new BankOverviewModel(texts_, this);
     proxy_ = new QSortFilterProxyModel(this);
@@ -167,13 +170,22 @@ BankOverviewWindow::BankOverviewWindow(BankOverview overview, const LanguageTabl
             emit channelChosen(model_->rows()[std::size_t(source.row())].channel);
     });
 
+    graph_ = new ProgramGraphView(engine_, texts_, this);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { FollowChannel(); });
+
     auto* top = new QHBoxLayout;
     top->addWidget(filterLabel_);
     top->addWidget(filter_, 1);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(table_);
+    split->addWidget(graph_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(table_, 1);
-    resize(820, 420);
+    layout->addWidget(split, 1);
+    resize(820, 560);
 
     refresh_.setInterval(RefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &BankOverviewWindow::Refresh);
@@ -182,6 +194,15 @@ BankOverviewWindow::BankOverviewWindow(BankOverview overview, const LanguageTabl
 
 void BankOverviewWindow::Refresh() {
     model_->setRows(overview_.Rows(), now_());
+    FollowChannel();
+}
+
+void BankOverviewWindow::FollowChannel() {
+    const QModelIndex current = proxy_->mapToSource(table_->currentIndex());
+    if (current.isValid() && current.row() < int(model_->rows().size()))
+        graph_->setChannel(model_->rows()[std::size_t(current.row())].channel);
+    else
+        graph_->setChannel(engine_.values.openChannel);
 }
 
 void BankOverviewWindow::setLanguage() {

@@ -17,6 +17,8 @@ class QTableView;
 namespace halvex {
 
 class ApplyTable;
+class ChannelEngine;
+class ProgramGraphView;
 class LanguageTable;
 
 // The bank overview's table: one row per channel with a generator. Each cell's display text is what the
@@ -64,7 +66,7 @@ public:
     static constexpr int RefreshMs = 250;
 
     BankOverviewWindow(
-        BankOverview overview, const LanguageTable& texts,
+        const ChannelEngine& engine, const LanguageTable& texts,
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); },
         QWidget* parent = nullptr);
 
@@ -73,6 +75,9 @@ public:
     void setLanguage();
 
     QTableView* table() const { return table_; }
+    // The picture of the selected row's program; with no row selected, of the channel whose control box
+    // is open.
+    ProgramGraphView* graph() const { return graph_; }
     QLineEdit* filterField() const { return filter_; }
     BankOverviewModel* model() const { return model_; }
 
@@ -85,12 +90,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void FollowChannel();
+
+    const ChannelEngine& engine_;
     BankOverview overview_;
     const LanguageTable& texts_;
     std::function<QDateTime()> now_;
     BankOverviewModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     QTableView* table_ = nullptr;
+    ProgramGraphView* graph_ = nullptr;
     QLabel* filterLabel_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QTimer refresh_;

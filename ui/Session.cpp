@@ -287,8 +287,8 @@ void Session::setChannelVisible(int channel, bool visible) {
 
 void Session::ShowBankOverview() {
     if (!overview_) {
-        overview_ = std::make_unique<BankOverviewWindow>(BankOverview(engine_), texts_,
-                                                         [this] { return platform_.clock.now(); });
+        overview_ =
+            std::make_unique<BankOverviewWindow>(engine_, texts_, [this] { return platform_.clock.now(); });
         overview_->setWindowIcon(window_->windowIcon());
         // A row opens its channel exactly as the channel's button does.
         connect(overview_.get(), &BankOverviewWindow::channelChosen, this,

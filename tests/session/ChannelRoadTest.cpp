@@ -10,6 +10,7 @@
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
 #include "ui/ManualEntry.h"
+#include "ui/ProgramGraphView.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -482,7 +483,28 @@ TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
     ASSERT_EQ(shown->rowCount(), 1);
 
     overview->table()->setFocus();
+    EXPECT_EQ(overview->graph()->channel(), -1) << "no row chosen and no control box open";
     overview->table()->setCurrentIndex(shown->index(0, 0));
+
+    // The picture follows the chosen row: the steps under the mouse are named, the cursor stands at
+    // the present second.
+    ProgramGraphView* graph = overview->graph();
+    ASSERT_EQ(graph->channel(), 0);
+    const QRectF area = graph->plotArea();
+    EXPECT_EQ(graph->StepText(area.left() + area.width() * 0.5), "Step 1: 727 Hz, 3:00");
+    EXPECT_EQ(graph->StepText(area.left() + area.width() * 0.9), "Step 2: 787 Hz, 1:00");
+    EXPECT_EQ(graph->StepText(area.left() - 5), "");
+    const QImage picture = graph->grab().toImage();
+    const double present =
+        graph->graph().X(area, ProgramGraph::PresentSeconds(session->engine().channels[0], graph->graph()));
+    ASSERT_GT(present, area.left());
+    ASSERT_LT(present, area.left() + area.width() * 0.01) << "about 1 s of 240";
+    int red = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, int(area.center().y())) == QColor(200, 0, 0))
+            red = x;
+    EXPECT_NEAR(red, present, 1.0) << "the cursor stands at the present second";
+
     QTest::keyClick(overview->table(), Qt::Key_Return);
     EXPECT_TRUE(window().controlBox()->isVisible()) << "the channel's control box opened again";
     EXPECT_EQ(session->engine().values.openChannel, 0);
