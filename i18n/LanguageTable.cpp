@@ -103,6 +103,7 @@ constexpr TableEntry kEntries[] = {
     {"GraphRestText", "rest"},
     {"GraphStepText", "Step %1: %2, %3"},
     {"GraphGateText", "4 Hz gate"},
+    {"GraphChooseText", "Choose a row to see its program."},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

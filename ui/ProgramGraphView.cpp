@@ -85,8 +85,11 @@ void ProgramGraphView::paintEvent(QPaintEvent*) {
     const QRectF area = plotArea();
     p.setPen(QColor(160, 160, 160));
     p.drawRect(area);
-    if (channel_ < 0)
+    if (channel_ < 0) {
+        p.setPen(Qt::darkGray);
+        p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, texts_.text(u"GraphChooseText"));
         return;
+    }
     const ChannelState& c = engine_.channels[std::size_t(channel_)];
     const ProgramGraph& g = graph();
     const QFontMetrics metrics = fontMetrics();

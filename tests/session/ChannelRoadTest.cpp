@@ -3,6 +3,7 @@
 #include "engine/ChannelControl.h"
 #include "generator/GeneratorBank.h"
 #include "i18n/LanguageFile.h"
+#include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "reporting/SendmailService.h"
 #include "ui/BankOverviewWindow.h"
@@ -16,6 +17,8 @@
 #include <QBrush>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -508,6 +511,28 @@ TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
     QTest::keyClick(overview->table(), Qt::Key_Return);
     EXPECT_TRUE(window().controlBox()->isVisible()) << "the channel's control box opened again";
     EXPECT_EQ(session->engine().values.openChannel, 0);
+}
+
+// Every column title, the filter's caption and the graph's words fit in every shipped language.
+TEST_F(ChannelRoad, TheBankOverviewSpeaksEveryLanguageWithinItsColumns) {
+    QTest::keyClick(&window(), Qt::Key_F2);
+    BankOverviewWindow* overview = session->bankOverview();
+    ASSERT_NE(overview, nullptr);
+    QHeaderView* header = overview->table()->horizontalHeader();
+    for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
+        session->LoadLanguage(option);
+        EXPECT_EQ(overview->windowTitle(), session->texts().text(u"OverviewTitle"));
+        const QFontMetrics metrics(header->font());
+        for (int column = 0; column < BankOverviewModel::ColumnCount; ++column) {
+            const QString title = overview->table()->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_EQ(title, session->texts().text(std::array{
+                                 u"OverviewChannelText", u"OverviewClientText", u"OverviewStatusText",
+                                 u"OverviewStepText", u"OverviewFrequencyText", u"OverviewLeftText",
+                                 u"OverviewEndsText", u"OverviewApplyText"}[column]));
+            EXPECT_LE(metrics.horizontalAdvance(title), header->sectionSize(column)) << title.toStdString();
+        }
+        EXPECT_EQ(overview->findChild<QLabel*>()->text(), session->texts().text(u"OverviewFilterText"));
+    }
 }
 
 TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
