@@ -471,6 +471,7 @@ TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
     ASSERT_TRUE(overview->isVisible());
     QAbstractItemModel* shown = overview->table()->model();
     ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(overview->graph()->channel(), -1) << "no row chosen and no control box open";
     QStringList cells;
     for (int column = 0; column < shown->columnCount(); ++column)
         cells << shown->index(0, column).data().toString();
@@ -483,10 +484,18 @@ TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
     QTest::keyClicks(overview->filterField(), "bob");
     EXPECT_EQ(shown->rowCount(), 0);
     overview->filterField()->clear();
+    QTest::keyClicks(overview->filterField(), "lee");
+    EXPECT_EQ(shown->rowCount(), 1) << "the client's name matches, in any case";
+    overview->filterField()->clear();
     ASSERT_EQ(shown->rowCount(), 1);
 
+    // While it is shown it follows the channels by itself, a few times a second.
+    Ticks(8);
+    ASSERT_TRUE(RunEventsUntil([&] { return shown->index(0, 5).data().toString() == "3:58"; },
+                               3 * BankOverviewWindow::RefreshMs))
+        << shown->index(0, 5).data().toString().toStdString();
+
     overview->table()->setFocus();
-    EXPECT_EQ(overview->graph()->channel(), -1) << "no row chosen and no control box open";
     overview->table()->setCurrentIndex(shown->index(0, 0));
 
     // The picture follows the chosen row: the steps under the mouse are named, the cursor stands at
@@ -507,6 +516,11 @@ TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
         if (picture.pixelColor(x, int(area.center().y())) == QColor(200, 0, 0))
             red = x;
     EXPECT_NEAR(red, present, 1.0) << "the cursor stands at the present second";
+
+    // A program loaded again is drawn anew.
+    ASSERT_EQ(graph->graph().steps().size(), 2u);
+    LoadStepTable(session->engine(), 0, {"100;10", "200;10", "300;10"});
+    EXPECT_EQ(graph->graph().steps().size(), 3u);
 
     QTest::keyClick(overview->table(), Qt::Key_Return);
     EXPECT_TRUE(window().controlBox()->isVisible()) << "the channel's control box opened again";
