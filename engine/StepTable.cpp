@@ -35,6 +35,8 @@ bool StepTable::load(const QStringList& lines) {
         rows.push_back(ParseStepLine(lines[g]));
     rows_ = std::move(rows);
     loaded_ = true;
+    static unsigned long long loads = 0;
+    loadNumber_ = ++loads;
     return true;
 }
 

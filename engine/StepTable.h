@@ -52,6 +52,9 @@ public:
     bool load(const QStringList& lines);
 
     bool everLoaded() const { return loaded_; }
+    // Changes with every load, and no two loads of any tables give the same number: what is computed
+    // from a program can be kept until its table is loaded again.
+    unsigned long long loadNumber() const { return loadNumber_; }
     int loadedRows() const { return int(rows_.size()); }
     // Heap bytes held for the rows.
     std::size_t bytes() const { return rows_.capacity() * sizeof(ProgramStep); }
@@ -59,6 +62,7 @@ public:
 private:
     std::vector<ProgramStep> rows_;
     bool loaded_ = false;
+    unsigned long long loadNumber_ = 0;
 };
 
 } // namespace halvex

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace halvex {
 
@@ -67,6 +68,10 @@ Session::Session(QString workingDirectory, Platform platform)
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
     notices_ = std::make_unique<GeneratorNotices>(engine_.channels, texts_, *this, folder_, platform_.clock);
+    // The overview is a window beside the specified ones: it is reached by F2 from any of them.
+    auto* overviewKey = new QShortcut(QKeySequence(Qt::Key_F2), window_.get());
+    overviewKey->setContext(Qt::ApplicationShortcut);
+    connect(overviewKey, &QShortcut::activated, this, &Session::ShowBankOverview);
     watch_.setInterval(GeneratorDiscovery::WatchIntervalMs);
     connect(&watch_, &QTimer::timeout, this, [this] { discovery_->WatchGenerators(); });
 }
@@ -114,6 +119,8 @@ void Session::applyLanguage(const LanguageLoad& load) {
     // The list lines hold no language text; the total's words do.
     window_->Reassemble();
     notices_->Retranslate();
+    if (overview_)
+        overview_->setLanguage();
 }
 
 bool Session::Start() {
@@ -214,6 +221,8 @@ void Session::End() {
     ended_ = true;
     timer_.setEnabled(false);
     watch_.stop();
+    if (overview_)
+        overview_->hide();
     if (generatorNotice_)
         generatorNotice_->close();
     if (manualEntry_)
@@ -274,6 +283,20 @@ void Session::setGeneratorCount(const QString& text) {
 
 void Session::setChannelVisible(int channel, bool visible) {
     window_->channelButton(channel)->setVisible(visible);
+}
+
+void Session::ShowBankOverview() {
+    if (!overview_) {
+        overview_ =
+            std::make_unique<BankOverviewWindow>(engine_, texts_, [this] { return platform_.clock.now(); });
+        overview_->setWindowIcon(window_->windowIcon());
+        // A row opens its channel exactly as the channel's button does.
+        connect(overview_.get(), &BankOverviewWindow::channelChosen, this,
+                [this](int channel) { window_->channelButton(channel)->click(); });
+    }
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
 }
 
 void Session::generatorGone(int channel, const QString& why) {

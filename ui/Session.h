@@ -8,6 +8,7 @@
 #include "operations/GeneratorNotices.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
+#include "ui/BankOverviewWindow.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
 
@@ -93,6 +94,10 @@ public:
     void setChannelNote(int channel, const QString& note) override;
     void addDeviceLine(const QString& line, const QString& why) override;
     void showGeneratorNotice(const QString& title, const QString& text) override;
+    // The bank overview, made the first time F2 asks for it; nullptr until then.
+    BankOverviewWindow* bankOverview() const { return overview_.get(); }
+    // F2 anywhere in the program: shows the bank overview and brings it to the front.
+    void ShowBankOverview();
     // The notice about generators while it is open; nullptr otherwise.
     QMessageBox* generatorNotice() const { return generatorNotice_; }
 
@@ -142,6 +147,7 @@ private:
     std::unique_ptr<ManualEntry> manualEntry_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<GeneratorNotices> notices_;
+    std::unique_ptr<BankOverviewWindow> overview_;
     QTimer watch_;
     QPointer<QMessageBox> generatorNotice_;
     bool ended_ = false;

@@ -7,8 +7,11 @@
 #include "engine/ChannelControl.h"
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
+#include "ui/BankOverviewWindow.h"
+#include "ui/ProgramGraphView.h"
 
 #include <QFile>
+#include <QTableView>
 #include <QTimer>
 
 #include <deque>
@@ -87,8 +90,9 @@ long ResidentKiB() {
 class Soak : public BankFixture {
 protected:
     // The run; with `pulledPort`, that port's adapter is pulled out 5 s into every 10 s and plugged back
-    // in at the next 10 s, while the program's watch looks at every port as it does in the program.
-    void Run(int seconds, int pulledPort = 0);
+    // in at the next 10 s, while the program's watch looks at every port as it does in the program. With
+    // `overview`, the bank overview is open all the while, refreshing, with a channel's graph in it.
+    void Run(int seconds, int pulledPort = 0, bool overview = false);
 };
 
 int SoakSeconds() {
@@ -107,7 +111,13 @@ TEST_F(Soak, APortPulledAndReturnedEveryTenSecondsTouchesNoOtherChannel) {
     Run(std::min(SoakSeconds(), 40), 64);
 }
 
-void Soak::Run(int seconds, int pulledPort) {
+// The overview and its graph read the channels a few times a second from the window thread; the tick
+// and the commands must not notice.
+TEST_F(Soak, TheOverviewAndAGraphOpenCostTheBankNothing) {
+    Run(std::min(SoakSeconds(), 30), 0, true);
+}
+
+void Soak::Run(int seconds, int pulledPort, bool overview) {
     QList<int> ports;
     for (int p = 1; p <= 127; ++p)
         ports.append(p);
@@ -159,6 +169,13 @@ void Soak::Run(int seconds, int pulledPort) {
         });
         QObject::connect(&watch, &QTimer::timeout, [&] { found.WatchGenerators(); });
         watch.start(GeneratorDiscovery::WatchIntervalMs);
+    }
+
+    std::unique_ptr<BankOverviewWindow> shown;
+    if (overview) {
+        shown = std::make_unique<BankOverviewWindow>(engine, texts);
+        shown->show();
+        shown->table()->setCurrentIndex(shown->table()->model()->index(63, 0));
     }
 
     SchedulerTimer timer(engine);
@@ -219,6 +236,10 @@ void Soak::Run(int seconds, int pulledPort) {
         // Pulled at 5 s, back at 10 s, pulled at 15 s, ...: every return before the end was taken up.
         EXPECT_EQ(returns, (seconds - 1) / 10) << "returns of port " << pulledPort;
         EXPECT_GT(ledger.delivered[pulledPort], 0);
+    }
+    if (overview) {
+        EXPECT_EQ(shown->model()->rowCount(), 127);
+        EXPECT_EQ(shown->graph()->channel(), 63) << "the graph of the chosen row was drawn all along";
     }
     if (seconds >= 40 && rssEarly > 0 && !pulledPort) {
         EXPECT_LT(rssLate - rssEarly, 4 * 1024) << "memory grew during the run";

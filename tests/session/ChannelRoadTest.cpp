@@ -3,16 +3,22 @@
 #include "engine/ChannelControl.h"
 #include "generator/GeneratorBank.h"
 #include "i18n/LanguageFile.h"
+#include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "reporting/SendmailService.h"
+#include "ui/BankOverviewWindow.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
 #include "ui/ManualEntry.h"
+#include "ui/ProgramGraphView.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -20,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTableView>
 #include <QTest>
 
 namespace halvex::test {
@@ -446,6 +453,100 @@ TEST_F(ChannelRoad, StartOnAPulledChannelSaysTheGeneratorIsNotConnected) {
     EXPECT_EQ(session->engine().channels[0].status, Running);
     Ticks(1);
     EXPECT_EQ(Received(1, 3).last(), "bf000072700");
+}
+
+// F2 shows the bank at a glance; a row chosen with Return opens its channel as the channel's button does.
+TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
+    DoubleClickLine(0); // "Test pair": 727;180 and 787;60
+    Type("Text4", "1"); // once through, so that it has an end
+    LoadChannelOne("Ann Lee", "ann@example.org");
+    QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
+    Ticks(8); // one second
+    QTest::mouseClick(window().controlBox()->closeButton(), Qt::LeftButton);
+    ASSERT_FALSE(window().controlBox()->isVisible());
+
+    QTest::keyClick(&window(), Qt::Key_F2);
+    BankOverviewWindow* overview = session->bankOverview();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(overview->isVisible());
+    QAbstractItemModel* shown = overview->table()->model();
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(overview->graph()->channel(), -1) << "no row chosen and no control box open";
+    QStringList cells;
+    for (int column = 0; column < shown->columnCount(); ++column)
+        cells << shown->index(0, column).data().toString();
+    EXPECT_EQ(cells.mid(0, 6), (QStringList{"1", "Ann Lee", "Running", "1 / 2", "727", "3:59"}));
+    EXPECT_EQ(cells[6], "13:49:06") << "13:45:07 and 3 min 59 s";
+    EXPECT_EQ(cells[7], "Frequencies Directly");
+    EXPECT_EQ(shown->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 255, 192));
+
+    // The client filter keeps only the matching rows.
+    QTest::keyClicks(overview->filterField(), "bob");
+    EXPECT_EQ(shown->rowCount(), 0);
+    overview->filterField()->clear();
+    QTest::keyClicks(overview->filterField(), "lee");
+    EXPECT_EQ(shown->rowCount(), 1) << "the client's name matches, in any case";
+    overview->filterField()->clear();
+    ASSERT_EQ(shown->rowCount(), 1);
+
+    // While it is shown it follows the channels by itself, a few times a second.
+    Ticks(8);
+    ASSERT_TRUE(RunEventsUntil([&] { return shown->index(0, 5).data().toString() == "3:58"; },
+                               3 * BankOverviewWindow::RefreshMs))
+        << shown->index(0, 5).data().toString().toStdString();
+
+    overview->table()->setFocus();
+    overview->table()->setCurrentIndex(shown->index(0, 0));
+
+    // The picture follows the chosen row: the steps under the mouse are named, the cursor stands at
+    // the present second.
+    ProgramGraphView* graph = overview->graph();
+    ASSERT_EQ(graph->channel(), 0);
+    const QRectF area = graph->plotArea();
+    EXPECT_EQ(graph->StepText(area.left() + area.width() * 0.5), "Step 1: 727 Hz, 3:00");
+    EXPECT_EQ(graph->StepText(area.left() + area.width() * 0.9), "Step 2: 787 Hz, 1:00");
+    EXPECT_EQ(graph->StepText(area.left() - 5), "");
+    const QImage picture = graph->grab().toImage();
+    const double present =
+        graph->graph().X(area, ProgramGraph::PresentSeconds(session->engine().channels[0], graph->graph()));
+    ASSERT_GT(present, area.left());
+    ASSERT_LT(present, area.left() + area.width() * 0.01) << "about 1 s of 240";
+    int red = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, int(area.center().y())) == QColor(200, 0, 0))
+            red = x;
+    EXPECT_NEAR(red, present, 1.0) << "the cursor stands at the present second";
+
+    // A program loaded again is drawn anew.
+    ASSERT_EQ(graph->graph().steps().size(), 2u);
+    LoadStepTable(session->engine(), 0, {"100;10", "200;10", "300;10"});
+    EXPECT_EQ(graph->graph().steps().size(), 3u);
+
+    QTest::keyClick(overview->table(), Qt::Key_Return);
+    EXPECT_TRUE(window().controlBox()->isVisible()) << "the channel's control box opened again";
+    EXPECT_EQ(session->engine().values.openChannel, 0);
+}
+
+// Every column title, the filter's caption and the graph's words fit in every shipped language.
+TEST_F(ChannelRoad, TheBankOverviewSpeaksEveryLanguageWithinItsColumns) {
+    QTest::keyClick(&window(), Qt::Key_F2);
+    BankOverviewWindow* overview = session->bankOverview();
+    ASSERT_NE(overview, nullptr);
+    QHeaderView* header = overview->table()->horizontalHeader();
+    for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
+        session->LoadLanguage(option);
+        EXPECT_EQ(overview->windowTitle(), session->texts().text(u"OverviewTitle"));
+        const QFontMetrics metrics(header->font());
+        for (int column = 0; column < BankOverviewModel::ColumnCount; ++column) {
+            const QString title = overview->table()->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_EQ(title, session->texts().text(std::array{
+                                 u"OverviewChannelText", u"OverviewClientText", u"OverviewStatusText",
+                                 u"OverviewStepText", u"OverviewFrequencyText", u"OverviewLeftText",
+                                 u"OverviewEndsText", u"OverviewApplyText"}[column]));
+            EXPECT_LE(metrics.horizontalAdvance(title), header->sectionSize(column)) << title.toStdString();
+        }
+        EXPECT_EQ(overview->findChild<QLabel*>()->text(), session->texts().text(u"OverviewFilterText"));
+    }
 }
 
 TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {

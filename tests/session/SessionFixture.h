@@ -106,7 +106,7 @@ public:
     GeneratorBankSim sim;
     ScriptedDialogs dialogs;
     FakeMailService mail;
-    FixedClock clock{{}, "22/12/2026", "13:45:07"};
+    FixedClock clock{QDateTime(QDate(2026, 12, 22), QTime(13, 45, 7)), "22/12/2026", "13:45:07"};
     FakeGuard guard;
     FakeLauncher launcher;
 };

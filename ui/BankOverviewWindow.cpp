@@ -1,0 +1,229 @@
+#include "ui/BankOverviewWindow.h"
+
+#include "database/ApplyTable.h"
+#include "engine/ChannelEngine.h"
+#include "i18n/LanguageTable.h"
+#include "support/Numbers.h"
+#include "ui/ProgramGraphView.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace halvex {
+
+namespace {
+
+constexpr const char16_t* ColumnKeys[BankOverviewModel::ColumnCount] = {
+    u"OverviewChannelText",   u"OverviewClientText", u"OverviewStatusText", u"OverviewStepText",
+    u"OverviewFrequencyText", u"OverviewLeftText",   u"OverviewEndsText",   u"OverviewApplyText"};
+
+} // namespace
+
+BankOverviewModel::BankOverviewModel(const LanguageTable& texts, QObject* parent)
+    : QAbstractTableModel(parent), texts_(texts) {}
+
+void BankOverviewModel::setRows(std::vector<OverviewRow> rows, const QDateTime& now) {
+    now_ = now;
+    bool sameChannels = rows.size() == rows_.size();
+    for (std::size_t i = 0; sameChannels && i < rows.size(); ++i)
+        sameChannels = rows[i].channel == rows_[i].channel;
+    if (!sameChannels) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+        return;
+    }
+    // The same channels: the cells change in place, so the selection and the sort order stay.
+    rows_ = std::move(rows);
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, ColumnCount - 1));
+}
+
+void BankOverviewModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, ColumnCount - 1));
+}
+
+int BankOverviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int BankOverviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const OverviewRow& r = rows_[std::size_t(index.row())];
+    const auto column = Column(index.column());
+    if (role == Qt::BackgroundRole && column == StatusColumn)
+        return QBrush(QColor(r.colour.red, r.colour.green, r.colour.blue));
+    if (role == Qt::ForegroundRole && column == StatusColumn)
+        return QBrush(Qt::black);
+    if (role == Qt::TextAlignmentRole)
+        return column == ClientColumn || column == StatusColumn || column == ApplyColumn
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::UserRole) {
+        switch (column) {
+        case ChannelColumn:
+            return r.channel + 1;
+        case ClientColumn:
+            return r.clients.toLower();
+        case StatusColumn:
+            return int(r.status);
+        case StepColumn:
+            return r.step;
+        case FrequencyColumn:
+            return r.hertz;
+        case LeftColumn:
+        case EndsColumn:
+            // A program that repeats never ends: it sorts after every program that does, a stopped one
+            // before them all.
+            if (r.repeats && r.status != Stopped)
+                return std::numeric_limits<double>::max();
+            return r.secondsLeft.value_or(-1.0);
+        case ApplyColumn:
+            return ApplyPatternNames().value(r.applyPattern);
+        case ColumnCount:
+            break;
+        }
+        return {};
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (column) {
+    case ChannelColumn:
+        return QString::number(r.channel + 1);
+    case ClientColumn:
+        return r.clients;
+    case StatusColumn:
+        return OverviewStatusText(texts_, r.status);
+    case StepColumn:
+        return QStringLiteral("%1 / %2").arg(r.step).arg(r.steps);
+    case FrequencyColumn:
+        return NumberText(r.hertz);
+    case LeftColumn:
+        return r.secondsLeft ? OverviewDurationText(*r.secondsLeft) : QString();
+    case EndsColumn:
+        return OverviewEndText(texts_, r, now_);
+    case ApplyColumn:
+        return ApplyPatternNames().value(r.applyPattern);
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QVariant BankOverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return texts_.text(ColumnKeys[section]);
+}
+
+BankOverviewWindow::BankOverviewWindow(const ChannelEngine& engine, const LanguageTable& texts,
+                                       std::function<QDateTime()> now, QWidget* parent)
+    : QWidget(parent, Qt::Window), engine_(engine), overview_(engine), texts_(texts), now_(std::move(now)) {
+    setObjectName(QStringLiteral("BankOverview"));
+    model_ = new BankOverviewModel(texts_, this);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(Qt::UserRole);
+    proxy_->setFilterKeyColumn(BankOverviewModel::ClientColumn);
+    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy_->setDynamicSortFilter(true);
+
+    filterLabel_ = new QLabel(this);
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("OverviewFilter"));
+    filter_->setClearButtonEnabled(true);
+    filterLabel_->setBuddy(filter_);
+    connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
+
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("OverviewTable"));
+    table_->setModel(proxy_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(BankOverviewModel::ChannelColumn, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setTabKeyNavigation(false);
+    // A double-click and Return both activate a row.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        const QModelIndex source = proxy_->mapToSource(index);
+        if (source.isValid() && source.row() < int(model_->rows().size()))
+            emit channelChosen(model_->rows()[std::size_t(source.row())].channel);
+    });
+
+    graph_ = new ProgramGraphView(engine_, texts_, this);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { FollowChannel(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(filterLabel_);
+    top->addWidget(filter_, 1);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(table_);
+    split->addWidget(graph_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(split, 1);
+    resize(820, 560);
+
+    refresh_.setInterval(RefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &BankOverviewWindow::Refresh);
+    setLanguage();
+}
+
+void BankOverviewWindow::Refresh() {
+    model_->setRows(overview_.Rows(), now_());
+    FollowChannel();
+}
+
+void BankOverviewWindow::FollowChannel() {
+    const QModelIndex current = proxy_->mapToSource(table_->currentIndex());
+    if (current.isValid() && current.row() < int(model_->rows().size()))
+        graph_->setChannel(model_->rows()[std::size_t(current.row())].channel);
+    else
+        graph_->setChannel(engine_.values.openChannel);
+}
+
+void BankOverviewWindow::setLanguage() {
+    setWindowTitle(texts_.text(u"OverviewTitle"));
+    filterLabel_->setText(texts_.text(u"OverviewFilterText"));
+    filter_->setAccessibleName(texts_.text(u"OverviewFilterText"));
+    table_->setAccessibleName(texts_.text(u"OverviewTitle"));
+    model_->retranslate();
+    table_->resizeColumnsToContents();
+}
+
+void BankOverviewWindow::showEvent(QShowEvent* event) {
+    Refresh();
+    table_->resizeColumnsToContents();
+    refresh_.start();
+    QWidget::showEvent(event);
+}
+
+void BankOverviewWindow::hideEvent(QHideEvent* event) {
+    refresh_.stop();
+    QWidget::hideEvent(event);
+}
+
+} // namespace halvex

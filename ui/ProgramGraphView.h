@@ -1,0 +1,42 @@
+#pragma once
+
+#include "operations/ProgramGraph.h"
+
+#include <QWidget>
+
+namespace halvex {
+
+class ChannelEngine;
+class LanguageTable;
+
+// A channel's program as a picture: frequency (logarithmic) over time, rests as gaps, sweeps as ramps,
+// the 4 Hz gate and the Apply pattern named above it, a cursor at the present step and second, the total
+// time at the end of the time axis; the step under the mouse is named with its frequency and dwell.
+class ProgramGraphView : public QWidget {
+    Q_OBJECT
+public:
+    ProgramGraphView(const ChannelEngine& engine, const LanguageTable& texts, QWidget* parent = nullptr);
+
+    // The channel (index) to draw; -1 draws nothing.
+    void setChannel(int channel);
+    int channel() const { return channel_; }
+    // The program's layout of the channel shown (laid out again when its program was loaded again).
+    const ProgramGraph& graph();
+    // The rectangle the program is drawn in.
+    QRectF plotArea() const;
+    // What the tooltip says for the horizontal position x; empty where no step is.
+    QString StepText(double x);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    const ChannelEngine& engine_;
+    const LanguageTable& texts_;
+    int channel_ = -1;
+    unsigned long long load_ = 0;
+    ProgramGraph graph_;
+};
+
+} // namespace halvex
