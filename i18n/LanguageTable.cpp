@@ -85,6 +85,14 @@ constexpr TableEntry kEntries[] = {
     {"GeneratorNoticeTitle", "Generators"},
     {"StartNotConnectedText",
      "The generator of this channel is not connected. Plug it back in, then start the channel again."},
+    {"ChannelStoppedText", "Stopped"},
+    {"ChannelRunningText", "Running"},
+    {"ChannelPausedText", "Paused"},
+    {"ChannelHeldText", "Held"},
+    {"ClearFieldText", "Clear %1"},
+    {"ProgramListText", "Programs"},
+    {"StepListText", "Steps"},
+    {"ElapsedSecondsText", "Elapsed seconds"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 
