@@ -1,7 +1,11 @@
 #include "ui/EventHooks.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -37,6 +41,32 @@ private:
     std::function<void()> action_;
 };
 
+class ReturnHook : public QObject {
+public:
+    ReturnHook(QAbstractItemView* view, std::function<void(const QModelIndex&)> action)
+        : QObject(view), view_(view), action_(std::move(action)) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const QModelIndex current = view_->currentIndex();
+        if (!current.isValid())
+            return false;
+        action_(current);
+        return true;
+    }
+
+private:
+    QAbstractItemView* view_;
+    std::function<void(const QModelIndex&)> action_;
+};
+
 } // namespace
 
 void OnFocusLost(QWidget* widget, std::function<void()> action) {
@@ -45,6 +75,21 @@ void OnFocusLost(QWidget* widget, std::function<void()> action) {
 
 void OnClick(QWidget* widget, std::function<void()> action) {
     new Hook(widget, QEvent::MouseButtonRelease, std::move(action));
+}
+
+void OnReturn(QAbstractItemView* view, std::function<void(const QModelIndex&)> action) {
+    new ReturnHook(view, std::move(action));
+}
+
+void CaptionOf(QAbstractButton* button, QLabel* caption) {
+    // A screen reader names a control by the label whose buddy it is.
+    caption->setBuddy(button);
+    OnClick(caption, [button] {
+        if (!button->isEnabled())
+            return;
+        button->setFocus(Qt::MouseFocusReason);
+        button->click();
+    });
 }
 
 } // namespace halvex

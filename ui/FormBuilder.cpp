@@ -1,6 +1,7 @@
 #include "ui/FormBuilder.h"
 
 #include "ui/CaptionButton.h"
+#include "ui/EventHooks.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -83,6 +84,25 @@ void BuildControls(QWidget* parent, std::span<const ControlSpec> controls) {
         if (c.font.face != Face::Inherit)
             w->setFont(MakeFont(c.font));
     }
+}
+
+void TieCaptions(QWidget* parent, std::span<const CaptionPair> pairs) {
+    for (const CaptionPair& p : pairs) {
+        QWidget* control = Control<QWidget>(parent, p.control);
+        QLabel* caption = Control<QLabel>(parent, p.caption);
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            CaptionOf(button, caption);
+        else
+            caption->setBuddy(control);
+    }
+}
+
+std::vector<QWidget*> ControlsNamed(const QWidget* root, std::initializer_list<const char*> names) {
+    std::vector<QWidget*> controls;
+    controls.reserve(names.size());
+    for (const char* name : names)
+        controls.push_back(Control<QWidget>(root, name));
+    return controls;
 }
 
 } // namespace halvex

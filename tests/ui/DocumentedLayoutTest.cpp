@@ -291,8 +291,11 @@ TEST_F(DocumentedLayoutTest, WithoutALanguageFileEveryControlShowsItsEnglishText
         if (control == u"ChannelIdentifier") {
             shown.append(&window.channelIdentifier());
         } else if (control == u"Channel(A)") {
+            // The buttons' tooltips tell their state after the text (a test of its own).
             for (int i = 0; i < ChannelCount; ++i)
-                shown.append(window.channelButton(i));
+                EXPECT_TRUE(
+                    e.matches(tooltip ? window.channelToolTip(i) : CaptionOf(window.channelButton(i))));
+            continue;
         } else {
             shown.append(find(control.toLatin1().constData()));
         }
