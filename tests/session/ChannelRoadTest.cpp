@@ -250,6 +250,10 @@ TEST_F(ChannelRoad, TheBoxsListFieldAndCloseButtonReachTheChannel) {
     QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(steps->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(session->engine().channels[0].stepIndex, 1); // step 2 runs next
+    // Return on a step jumps to it as a double-click does.
+    QTest::keyClick(steps, Qt::Key_Up);
+    QTest::keyClick(steps, Qt::Key_Return);
+    EXPECT_EQ(session->engine().channels[0].stepIndex, 0);
 
     box->elapsedField()->setFocus();
     box->elapsedField()->setText("30");
@@ -527,6 +531,7 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
 
     // In another language the mark speaks that language.
     session->LoadLanguage(10); // Deutsch
+    EXPECT_EQ(button->accessibleName(), "Kanal 1");
     EXPECT_TRUE(button->accessibleDescription().endsWith("\nKanal 1: Generator nicht verbunden"))
         << button->accessibleDescription().toStdString();
 }
