@@ -84,9 +84,8 @@ void OnReturn(QAbstractItemView* view, std::function<void(const QModelIndex&)> a
 void CaptionOf(QAbstractButton* button, QLabel* caption) {
     // A screen reader names a control by the label whose buddy it is.
     caption->setBuddy(button);
+    // A locked box's caption is locked with it and gets no click.
     OnClick(caption, [button] {
-        if (!button->isEnabled())
-            return;
         button->setFocus(Qt::MouseFocusReason);
         button->click();
     });
