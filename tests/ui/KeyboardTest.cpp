@@ -3,6 +3,7 @@
 
 #include "i18n/ControlKeys.h"
 #include "i18n/LanguageList.h"
+#include "ui/ChannelIdentifier.h"
 #include "ui/ControlTexts.h"
 #include "ui/LanguagePanel.h"
 
@@ -185,6 +186,8 @@ TEST_F(KeyboardTest, EveryControlIsNamedByTheCaptionBesideIt) {
     for (const auto& [control, name] : names)
         EXPECT_EQ(AccessibleName(find(control)), QString::fromUtf8(name)) << control;
     EXPECT_EQ(AccessibleName(window.channelButton(11)), "Channel 12");
+    EXPECT_EQ(AccessibleName(window.channelIdentifier().findChild<QWidget*>("List1")),
+              "These users are loaded on Halvex:");
 
     // Nothing that takes input goes without a name, or with only its panel's title.
     for (QWidget* w : window.findChildren<QWidget*>()) {
