@@ -94,6 +94,10 @@ void TieCaptions(QWidget* parent, std::span<const CaptionPair> pairs) {
             CaptionOf(button, caption);
         else
             caption->setBuddy(control);
+        // A list does not look for its buddy label when a screen reader asks its name: it is given the
+        // caption's text (no language file sets a list's caption).
+        if (qobject_cast<QAbstractItemView*>(control))
+            control->setAccessibleName(caption->text());
     }
 }
 
