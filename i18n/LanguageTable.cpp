@@ -93,6 +93,7 @@ constexpr TableEntry kEntries[] = {
     {"ProgramListText", "Programs"},
     {"StepListText", "Steps"},
     {"ElapsedSecondsText", "Elapsed seconds"},
+    {"LanguageText", "Language"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -28,6 +28,12 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                 return false;
+        } else if (type_ == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+                return false;
+            action_();
+            return true;
         } else if (type_ == QEvent::MouseButtonRelease) {
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
                 return false;
@@ -75,6 +81,10 @@ void OnFocusLost(QWidget* widget, std::function<void()> action) {
 
 void OnClick(QWidget* widget, std::function<void()> action) {
     new Hook(widget, QEvent::MouseButtonRelease, std::move(action));
+}
+
+void OnKeyClick(QWidget* widget, std::function<void()> action) {
+    new Hook(widget, QEvent::KeyPress, std::move(action));
 }
 
 void OnReturn(QAbstractItemView* view, std::function<void(const QModelIndex&)> action) {

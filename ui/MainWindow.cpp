@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -124,6 +125,10 @@ void MainWindow::BuildTopRow(QWidget* surface) {
     totalLabel_->setWordWrap(false);
     Control<QLabel>(surface, "Image1")->setPixmap(FlagPicture());
     Control<QLabel>(surface, "Image1")->setCursor(Qt::PointingHandCursor);
+    // The flag is reached by Tab as well, and shows when it has the focus.
+    Control<QLabel>(surface, "Image1")->setFocusPolicy(Qt::StrongFocus);
+    Control<QLabel>(surface, "Image1")
+        ->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted black; }"));
     SetButtonColour(Control<QPushButton>(surface, "Command3"), colours::LightRed);
 }
 
@@ -135,6 +140,12 @@ void MainWindow::ConnectPanels() {
     connect(Control<QPushButton>(surface_, "Command10"), &QPushButton::clicked, this,
             [this] { ShowPanelOnTop(advancedMenu_); });
     OnClick(Control<QLabel>(surface_, "Image1"), [this] { ShowPanelOnTop(languagePanel_); });
+    OnKeyClick(Control<QLabel>(surface_, "Image1"), [this] {
+        ShowPanelOnTop(languagePanel_);
+        // From the keyboard, on into the panel: to the language chosen now.
+        languagePanel_->option(languagePanel_->selectedOption() - EnglishOption)
+            ->setFocus(Qt::TabFocusReason);
+    });
     for (int i = 0; i < ChannelCount; ++i)
         connect(channelButtons_[std::size_t(i)], &QPushButton::clicked, this,
                 [this, i] { emit channelButtonClicked(i); });
@@ -191,7 +202,8 @@ void MainWindow::SetTabOrder() {
     // From the search field along the top row, then the panels left to right and top to bottom, the
     // panels that open over them, and the channel buttons in their numbers' order.
     std::vector<QWidget*> order = databasePanel_->tabOrder();
-    const std::vector<QWidget*> topRow = ControlsNamed(surface_, {"Command1", "Command10", "Command3"});
+    const std::vector<QWidget*> topRow =
+        ControlsNamed(surface_, {"Command1", "Image1", "Command10", "Command3"});
     order.insert(order.begin() + 2, topRow.begin(), topRow.end());
     for (const std::vector<QWidget*>& panel :
          {optionsPanel_->tabOrder(), waveformPanel_->tabOrder(), clientPanel_->tabOrder(),
@@ -208,6 +220,7 @@ void MainWindow::NameControls() {
                                                            QString::number(i + 1));
         ShowChannelDescription(i);
     }
+    Control<QLabel>(surface_, "Image1")->setAccessibleName(language_.text(u"LanguageText"));
     databasePanel_->nameControls(language_);
     clientPanel_->nameControls(language_);
     controlBox_->nameControls(language_);

@@ -98,16 +98,17 @@ TEST_F(KeyboardTest, AClickOnACaptionClicksItsBoxOrButton) {
 
 TEST_F(KeyboardTest, TabStartsAtSearchAndFollowsThePanels) {
     ASSERT_EQ(QApplication::focusWidget(), find("Text1")) << "the window opens in Search";
-    const QStringList expected = {
-        // The top row from Search, then the Database frame and the list.
-        "Text1", "Command2", "Command1", "Command10", "Command3", "Command18", "Command5", "Check11",
-        "Check2", "Check4", "Check1", "Check10", "Check9", "Check8", "Check7", "Check5", "Check3", "List1",
-        // Program Options, Waveform (the chosen one of its buttons), Channel Data.
-        "Text14", "Text2", "Text3", "Text4", "Text11", "Check6", "Combo2", "Check13", "Command9", "Command6",
-        "Command15", "Option1", "Command23", "Text7", "Command4", "Text13", "Command24", "Text6", "Command21",
-        "List2", "Command22", "Command8", "Command19",
-        // Then the channel buttons of the generators found.
-        "Channel 1", "Channel 2", "Text1"};
+    const QStringList expected = {// The top row from Search, then the Database frame and the list.
+                                  "Text1", "Command2", "Command1", "Image1", "Command10", "Command3",
+                                  "Command18", "Command5", "Check11", "Check2", "Check4", "Check1", "Check10",
+                                  "Check9", "Check8", "Check7", "Check5", "Check3", "List1",
+                                  // Program Options, Waveform (the chosen one of its buttons), Channel Data.
+                                  "Text14", "Text2", "Text3", "Text4", "Text11", "Check6", "Combo2",
+                                  "Check13", "Command9", "Command6", "Command15", "Option1", "Command23",
+                                  "Text7", "Command4", "Text13", "Command24", "Text6", "Command21", "List2",
+                                  "Command22", "Command8", "Command19",
+                                  // Then the channel buttons of the generators found.
+                                  "Channel 1", "Channel 2", "Text1"};
     window.channelButton(0)->show();
     window.channelButton(1)->show();
     QStringList visited;
@@ -126,6 +127,12 @@ TEST_F(KeyboardTest, TabStartsAtSearchAndFollowsThePanels) {
     find<QPushButton>("Command19")->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), find("Text5"));
+
+    // The flag opens the language panel from the keyboard too, and Tab goes on inside it.
+    find("Image1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find("Image1"), Qt::Key_Space);
+    EXPECT_TRUE(find("Frame7")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find("Option4")) << "English is the language at start";
 }
 
 TEST_F(KeyboardTest, CtrlFGoesToSearchFromAnywhereInTheWindow) {
@@ -182,6 +189,7 @@ TEST_F(KeyboardTest, EveryControlIsNamedByTheCaptionBesideIt) {
         {"List8", "Generators Found"},
         {"Option4", "English"},
         {"Option5", "Français"},
+        {"Image1", "Language"}, // the flag that opens the language panel
     };
     for (const auto& [control, name] : names)
         EXPECT_EQ(AccessibleName(find(control)), QString::fromUtf8(name)) << control;
