@@ -125,8 +125,9 @@ void MainWindow::BuildTopRow(QWidget* surface) {
     totalLabel_->setWordWrap(false);
     Control<QLabel>(surface, "Image1")->setPixmap(FlagPicture());
     Control<QLabel>(surface, "Image1")->setCursor(Qt::PointingHandCursor);
-    // The flag is reached by Tab as well, and shows when it has the focus.
-    Control<QLabel>(surface, "Image1")->setFocusPolicy(Qt::StrongFocus);
+    // The flag is reached by Tab as well, and shows when it has the focus. A click on it leaves the focus
+    // where it is, so that no field is left by it.
+    Control<QLabel>(surface, "Image1")->setFocusPolicy(Qt::TabFocus);
     Control<QLabel>(surface, "Image1")
         ->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted black; }"));
     SetButtonColour(Control<QPushButton>(surface, "Command3"), colours::LightRed);

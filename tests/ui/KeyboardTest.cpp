@@ -128,6 +128,11 @@ TEST_F(KeyboardTest, TabStartsAtSearchAndFollowsThePanels) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), find("Text5"));
 
+    // A click on the flag leaves no field: the focus stays where it was.
+    find("Text14")->setFocus(Qt::OtherFocusReason);
+    Click("Image1");
+    EXPECT_EQ(QApplication::focusWidget(), find("Text14"));
+    find("Frame7")->hide();
     // The flag opens the language panel from the keyboard too, and Tab goes on inside it.
     find("Image1")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(find("Image1"), Qt::Key_Space);
