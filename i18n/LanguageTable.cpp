@@ -96,14 +96,19 @@ constexpr TableEntry kEntries[] = {
     {"OverviewApplyText", "Apply"},
     {"OverviewFilterText", "Client:"},
     {"OverviewRepeatsText", "repeats"},
-    {"StatusStoppedText", "Stopped"},
-    {"StatusRunningText", "Running"},
-    {"StatusPausedText", "Paused"},
-    {"StatusHeldText", "Held"},
     {"GraphRestText", "rest"},
     {"GraphStepText", "Step %1: %2, %3"},
     {"GraphGateText", "4 Hz gate"},
     {"GraphChooseText", "Choose a row to see its program."},
+    {"ChannelStoppedText", "Stopped"},
+    {"ChannelRunningText", "Running"},
+    {"ChannelPausedText", "Paused"},
+    {"ChannelHeldText", "Held"},
+    {"ClearFieldText", "Clear %1"},
+    {"ProgramListText", "Programs"},
+    {"StepListText", "Steps"},
+    {"ElapsedSecondsText", "Elapsed seconds"},
+    {"LanguageText", "Language"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -63,13 +63,13 @@ std::vector<OverviewRow> BankOverview::Rows() {
 QString OverviewStatusText(const LanguageTable& texts, std::int32_t status) {
     switch (status) {
     case Running:
-        return texts.text(u"StatusRunningText");
+        return texts.text(u"ChannelRunningText");
     case Paused:
-        return texts.text(u"StatusPausedText");
+        return texts.text(u"ChannelPausedText");
     case Held:
-        return texts.text(u"StatusHeldText");
+        return texts.text(u"ChannelHeldText");
     default:
-        return texts.text(u"StatusStoppedText");
+        return texts.text(u"ChannelStoppedText");
     }
 }
 

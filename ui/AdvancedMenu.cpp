@@ -1,5 +1,6 @@
 #include "ui/AdvancedMenu.h"
 
+#include "i18n/LanguageTable.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
@@ -36,12 +37,15 @@ const ControlSpec Controls[] = {
     {Kind::Button, "Command11", 5640, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
 };
 
+const CaptionPair Captions[] = {{"Text5", "Label30"}, {"Text8", "Label31"}};
+
 } // namespace
 
 AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced Menu"), parent) {
     setObjectName(QStringLiteral("Frame4"));
     setFont(MakeFont(Face::CourierNew, 8.25));
     BuildControls(this, Controls);
+    TieCaptions(this, Captions);
     SetBackground(this, colours::LightCyan);
     for (const char* value : {"Label22", "Label23", "Label41", "Label42"})
         SetBackground(Control<QLabel>(this, value), colours::White);
@@ -90,6 +94,15 @@ void AdvancedMenu::setCountText(const QString& text) {
 
 void AdvancedMenu::setGeneratorCountText(const QString& text) {
     generatorsFound_->setText(text);
+}
+
+std::vector<QWidget*> AdvancedMenu::tabOrder() const {
+    return ControlsNamed(
+        this, {"Text5", "Text8", "Command17", "List8", "Command13", "Command12", "Command14", "Command11"});
+}
+
+void AdvancedMenu::nameControls(const LanguageTable& texts) {
+    ports_->setAccessibleName(texts.text(u"MSG11"));
 }
 
 } // namespace halvex

@@ -2,12 +2,16 @@
 
 #include <QGroupBox>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace halvex {
+
+class LanguageTable;
 
 // The "Advanced Menu" frame (Frame4), hidden until "Advanced" shows it: the last command sent (Label22,
 // Label23), the conflict counters (Label41, Label42) and "Reset Values", the number of generators
@@ -16,6 +20,10 @@ namespace halvex {
 class AdvancedMenu : public QGroupBox {
     Q_OBJECT
 public:
+    // The panel's controls in the order Tab visits them.
+    std::vector<QWidget*> tabOrder() const;
+    // The device list's name for a screen reader: the words of the count under it.
+    void nameControls(const LanguageTable& texts);
     explicit AdvancedMenu(QWidget* parent);
 
     void showEcho(int channelNumber, const QString& commandText);

@@ -30,6 +30,7 @@ ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, 
     connect(box->eraseButton(), &QPushButton::clicked, this, &ChannelController::EraseChannel);
     connect(box->closeButton(), &QPushButton::clicked, this, &ChannelController::CloseControlBox);
     connect(box->stepList(), &QListView::doubleClicked, this, &ChannelController::JumpToSelectedStep);
+    OnReturn(box->stepList(), [this](const QModelIndex&) { JumpToSelectedStep(); });
     OnFocusLost(box->elapsedField(), [this] { ElapsedLeft(); });
 }
 

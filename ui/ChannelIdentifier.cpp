@@ -23,6 +23,8 @@ const ControlSpec Controls[] = {
     {Kind::Button, "Command1", 1800, 3480, 1095, 375, "Close"},
 };
 
+const CaptionPair Captions[] = {{"List1", "Label1"}};
+
 } // namespace
 
 QStringList ChannelIdentifierEntries(const ChannelArray& channels) {
@@ -49,6 +51,7 @@ ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
     setWindowIcon(ProgramIcon());
     setFont(MakeFont(Face::MsSansSerif, 8.25));
     BuildControls(this, Controls);
+    TieCaptions(this, Captions);
     setFixedSize(Px(4575), Px(3975));
     ApplyBuiltInTexts(this, TextWindow::ChannelIdentifier);
     Control<QLabel>(this, "Image1")->setPixmap(IdentifierPicture());

@@ -1,9 +1,12 @@
 #include "ui/ClientPanel.h"
 
+#include "i18n/LanguageTable.h"
+#include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/OneLineField.h"
 #include "ui/WidgetColours.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -33,11 +36,14 @@ const ControlSpec Controls[] = {
     {Kind::Button, "Command19", 240, 2040, 375, 285, "?"},
 };
 
+const CaptionPair Captions[] = {{"Text7", "Label32"}, {"Text13", "Label34"}, {"Text6", "Label35"}};
+
 } // namespace
 
 ClientPanel::ClientPanel(QWidget* parent) : QGroupBox(QStringLiteral("Channel Data"), parent) {
     setObjectName(QStringLiteral("Frame1"));
     BuildControls(this, Controls);
+    TieCaptions(this, Captions);
     SetBackground(this, colours::LightGreen);
 
     names_ = Control<QLineEdit>(this, "Text7");
@@ -79,6 +85,7 @@ ClientPanel::ClientPanel(QWidget* parent) : QGroupBox(QStringLiteral("Channel Da
     connect(button("Command19"), &QPushButton::clicked, this, &ClientPanel::identifyRequested);
     connect(selection_, &QListWidget::doubleClicked, this,
             [this](const QModelIndex& index) { emit removeEntryRequested(index.row()); });
+    OnReturn(selection_, [this](const QModelIndex& index) { emit removeEntryRequested(index.row()); });
 }
 
 QString ClientPanel::names() const {
@@ -103,6 +110,29 @@ void ClientPanel::setNotes(const QString& text) {
 void ClientPanel::showSelection(const QStringList& entries) {
     selection_->clear();
     selection_->addItems(entries);
+}
+
+std::vector<QWidget*> ClientPanel::tabOrder() const {
+    // Row by row, as the panel reads; the button that clears everything stands alone on the top edge.
+    return ControlsNamed(this, {"Command23", "Text7", "Command4", "Text13", "Command24", "Text6", "Command21",
+                                "List2", "Command22", "Command8", "Command19"});
+}
+
+void ClientPanel::nameControls(const LanguageTable& texts) {
+    const QString programs = texts.text(u"ProgramListText");
+    const QString clear = texts.text(u"ClearFieldText");
+    const auto caption = [this](const char* label) { return Control<QLabel>(this, label)->text(); };
+    const auto name = [this](const char* button, const QString& text) {
+        Control<QPushButton>(this, button)->setAccessibleName(text);
+    };
+    selection_->setAccessibleName(programs);
+    name("Command4", clear.arg(caption("Label32")));
+    name("Command24", clear.arg(caption("Label34")));
+    name("Command21", clear.arg(caption("Label35")));
+    name("Command22", clear.arg(programs));
+    name("Command23",
+         clear.arg(QStringList{caption("Label32"), caption("Label34"), caption("Label35"), programs}.join(
+             QStringLiteral(", "))));
 }
 
 } // namespace halvex

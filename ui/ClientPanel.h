@@ -11,6 +11,8 @@ class QPlainTextEdit;
 
 namespace halvex {
 
+class LanguageTable;
+
 // The client panel, the "Channel Data" frame (Frame1): the client's names (Text7), e-mail addresses
 // (Text13) and notes (Text6), the selected programs (List2), a "-" button beside each that clears it,
 // one that clears the whole panel, "Send Email" and "?" (who is on which channel).
@@ -36,6 +38,11 @@ public:
 
     // The panel's controls that a channel's open control box disables.
     const std::vector<QWidget*>& lockedControls() const { return locked_; }
+    // The panel's controls in the order Tab visits them.
+    std::vector<QWidget*> tabOrder() const;
+    // The names a screen reader gives the programs list and the "-" buttons, which show no words of their
+    // own: each clear button is named after the caption of what it clears. In the loaded language.
+    void nameControls(const LanguageTable& texts);
 
 signals:
     // Double-click on entry `entry` (from 0) of List2.

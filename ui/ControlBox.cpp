@@ -1,5 +1,6 @@
 #include "ui/ControlBox.h"
 
+#include "i18n/LanguageTable.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
 
@@ -84,6 +85,17 @@ void ControlBox::paint(const StatusLook& look) {
     elapsed_->setEnabled(look.elapsedEditable);
     SetBackground(this, look.colour);
     SetBaseColour(programs_, look.colour);
+}
+
+std::vector<QWidget*> ControlBox::tabOrder() const {
+    return ControlsNamed(this, {"Start", "Pause", "Hold", "Finish", "Command25", "Command16", "List7",
+                                "Text9", "List9", "Command7"});
+}
+
+void ControlBox::nameControls(const LanguageTable& texts) {
+    steps_->setAccessibleName(texts.text(u"StepListText"));
+    elapsed_->setAccessibleName(texts.text(u"ElapsedSecondsText"));
+    programs_->setAccessibleName(texts.text(u"ProgramListText"));
 }
 
 } // namespace halvex

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 class QLineEdit;
 class QListView;
@@ -14,6 +15,8 @@ class QListWidget;
 class QStringListModel;
 
 namespace halvex {
+
+class LanguageTable;
 
 // The control box of the open channel (Frame3), hidden until a channel button opens it: the four state
 // buttons Start, Pause, Hold and Finish ("Stop"), "Erase Channel", the channel's steps (List7), the
@@ -39,6 +42,11 @@ public:
     QPushButton* stateButton(StateButton which) const { return stateButtons_[std::size_t(which)]; }
     QPushButton* eraseButton() const { return erase_; }
     QPushButton* closeButton() const { return close_; }
+
+    // The panel's controls in the order Tab visits them.
+    std::vector<QWidget*> tabOrder() const;
+    // The lists' and the seconds field's names for a screen reader (no caption stands beside them).
+    void nameControls(const LanguageTable& texts);
 
 private:
     QListView* steps_;

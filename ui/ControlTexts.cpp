@@ -1,5 +1,7 @@
 #include "ui/ControlTexts.h"
 
+#include "ui/MainWindow.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,6 +45,13 @@ void ApplyControlText(QWidget* window, const ControlKey& key, const QString& tex
         SetOn(window, key.property, text);
         break;
     case TextTarget::ChannelButtons:
+        // A channel button's tooltip also tells its state; the main window keeps the two apart.
+        if (auto* main = qobject_cast<MainWindow*>(window);
+            main && key.property == TextProperty::ToolTipText) {
+            for (int i = 0; i < ChannelCount; ++i)
+                main->setChannelToolTip(i, text);
+            break;
+        }
         for (QWidget* b : window->findChildren<QWidget*>(QString::fromLatin1(key.control)))
             SetOn(b, key.property, text);
         break;

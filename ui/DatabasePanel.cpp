@@ -1,6 +1,8 @@
 #include "ui/DatabasePanel.h"
 
+#include "i18n/LanguageTable.h"
 #include "ui/BrowserListModel.h"
+#include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
 
@@ -53,12 +55,22 @@ const ControlSpec FrameControls[] = {
     {Kind::Label, "Label19", 480, 2640, 1000, 255, "ALT"},
 };
 
+// Each box's label is its caption.
+const CaptionPair BoxCaptions[] = {
+    {"Check11", "Label24"}, {"Check2", "Label2"},  {"Check4", "Label4"},  {"Check1", "Label1"},
+    {"Check10", "Label33"}, {"Check9", "Label25"}, {"Check8", "Label21"}, {"Check7", "Label16"},
+    {"Check5", "Label5"},   {"Check3", "Label19"},
+};
+const CaptionPair SearchCaption[] = {{"Text1", "Label7"}};
+
 } // namespace
 
 DatabasePanel::DatabasePanel(QWidget* surface) : QObject(surface) {
     BuildControls(surface, WindowControls);
     frame_ = Control<QGroupBox>(surface, "Frame2");
     BuildControls(frame_, FrameControls);
+    TieCaptions(frame_, BoxCaptions);
+    TieCaptions(surface, SearchCaption);
     SetBackground(frame_, colours::LightGreen);
 
     search_ = Control<QLineEdit>(surface, "Text1");
@@ -108,6 +120,7 @@ DatabasePanel::DatabasePanel(QWidget* surface) : QObject(surface) {
             });
     connect(list_, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { emit lineDoubleClicked(index.row()); });
+    OnReturn(list_, [this](const QModelIndex& index) { emit lineDoubleClicked(index.row()); });
 }
 
 CategoryBoxes DatabasePanel::boxes() const {
@@ -139,6 +152,21 @@ void DatabasePanel::showLines(QStringList lines) {
 
 void DatabasePanel::showDescription(const QString& text) {
     description_->setText(text);
+}
+
+std::vector<QWidget*> DatabasePanel::tabOrder() const {
+    const QWidget* surface = frame_->parentWidget();
+    std::vector<QWidget*> order = ControlsNamed(surface, {"Text1", "Command2"});
+    for (QWidget* w :
+         ControlsNamed(frame_, {"Command18", "Command5", "Check11", "Check2", "Check4", "Check1", "Check10",
+                                "Check9", "Command20", "Check8", "Check7", "Check5", "Check3"}))
+        order.push_back(w);
+    order.push_back(list_);
+    return order;
+}
+
+void DatabasePanel::nameControls(const LanguageTable& texts) {
+    list_->setAccessibleName(texts.text(u"MSG6"));
 }
 
 } // namespace halvex

@@ -19,6 +19,7 @@ class QWidget;
 namespace halvex {
 
 class BrowserListModel;
+class LanguageTable;
 
 // The database browser's controls: the "Database" frame (Frame2) with the ten category boxes and "+" and
 // "-", and on the window itself the search field Text1 with "Clear Search", the database list List1 and
@@ -51,6 +52,11 @@ public:
 
     // The panel's controls that a channel's open control box disables.
     const std::vector<QWidget*>& lockedControls() const { return locked_; }
+    // The controls in the order Tab visits them: the search field and "Clear Search", then the frame's
+    // buttons and boxes top to bottom, then the list.
+    std::vector<QWidget*> tabOrder() const;
+    // The list's name for a screen reader (no caption stands beside it), in the loaded language.
+    void nameControls(const LanguageTable& texts);
 
 signals:
     // A box changed its state or the search text changed: the list must be rebuilt.

@@ -2,6 +2,10 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QAbstractItemView;
+class QLabel;
+class QModelIndex;
 class QWidget;
 
 namespace halvex {
@@ -13,5 +17,18 @@ void OnFocusLost(QWidget* widget, std::function<void()> action);
 
 // Runs `action` on a click of the left mouse button on a widget that has no click of its own (a picture).
 void OnClick(QWidget* widget, std::function<void()> action);
+
+// Runs `action` when the operator presses Return, Enter or Space on a widget that takes the focus but has
+// no keys of its own (a picture): the keyboard's click.
+void OnKeyClick(QWidget* widget, std::function<void()> action);
+
+// Runs `action` on the list's current row when the operator presses Return or Enter in the list: the
+// keyboard's way to do what a double-click on the row does.
+void OnReturn(QAbstractItemView* view, std::function<void(const QModelIndex&)> action);
+
+// Makes `caption` the text of `button` (a check box or option button drawn without text of its own): a
+// click on the caption acts as a click on the button, and the caption is the button's name for a screen
+// reader, in whatever language it shows.
+void CaptionOf(QAbstractButton* button, QLabel* caption);
 
 } // namespace halvex

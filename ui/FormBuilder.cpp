@@ -2,6 +2,7 @@
 
 #include "ui/CaptionButton.h"
 #include "ui/CaptionLabel.h"
+#include "ui/EventHooks.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -84,6 +85,29 @@ void BuildControls(QWidget* parent, std::span<const ControlSpec> controls) {
         if (c.font.face != Face::Inherit)
             w->setFont(MakeFont(c.font));
     }
+}
+
+void TieCaptions(QWidget* parent, std::span<const CaptionPair> pairs) {
+    for (const CaptionPair& p : pairs) {
+        QWidget* control = Control<QWidget>(parent, p.control);
+        QLabel* caption = Control<QLabel>(parent, p.caption);
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            CaptionOf(button, caption);
+        else
+            caption->setBuddy(control);
+        // A list does not look for its buddy label when a screen reader asks its name: it is given the
+        // caption's text (no language file sets a list's caption).
+        if (qobject_cast<QAbstractItemView*>(control))
+            control->setAccessibleName(caption->text());
+    }
+}
+
+std::vector<QWidget*> ControlsNamed(const QWidget* root, std::initializer_list<const char*> names) {
+    std::vector<QWidget*> controls;
+    controls.reserve(names.size());
+    for (const char* name : names)
+        controls.push_back(Control<QWidget>(root, name));
+    return controls;
 }
 
 } // namespace halvex

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace halvex {
 
@@ -40,6 +42,19 @@ struct ControlSpec {
 
 // Creates the controls on `parent`, in table order (a later control is drawn over an earlier one).
 void BuildControls(QWidget* parent, std::span<const ControlSpec> controls);
+
+// A control and the label that names it on the form.
+struct CaptionPair {
+    const char* control;
+    const char* caption;
+};
+
+// Ties each control inside `parent` to its label: a screen reader names the control by the label's text,
+// whatever language it shows, and a click on the caption of a check box or option button clicks it.
+void TieCaptions(QWidget* parent, std::span<const CaptionPair> pairs);
+
+// The controls of those names inside `root`, in that order.
+std::vector<QWidget*> ControlsNamed(const QWidget* root, std::initializer_list<const char*> names);
 
 // The control of that name anywhere inside `root`. A control the form does not have is a fault in the
 // program itself, so it stops there.

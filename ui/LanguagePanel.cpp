@@ -1,6 +1,7 @@
 #include "ui/LanguagePanel.h"
 
 #include "i18n/LanguageList.h"
+#include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
 
@@ -39,6 +40,7 @@ LanguagePanel::LanguagePanel(QWidget* parent) : QGroupBox(parent) {
             };
             BuildControls(this, controls);
             auto* button = Control<QRadioButton>(this, option.constData());
+            CaptionOf(button, Control<QLabel>(this, LanguageRows()[std::size_t(row)].label));
             options_[std::size_t(row)] = button;
             connect(button, &QRadioButton::clicked, this, [this, row] { emit languageChosen(row); });
         } else {
@@ -73,6 +75,12 @@ void LanguagePanel::selectOption(int option) {
 void LanguagePanel::setRowCaption(const QString& label, const QString& caption) {
     if (auto* l = findChild<QLabel*>(label))
         l->setText(caption);
+}
+
+std::vector<QWidget*> LanguagePanel::tabOrder() const {
+    std::vector<QWidget*> order(options_.begin(), options_.end());
+    order.push_back(Control<QWidget>(this, "Command26"));
+    return order;
 }
 
 } // namespace halvex

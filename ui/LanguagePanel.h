@@ -5,6 +5,7 @@
 #include <QGroupBox>
 
 #include <array>
+#include <vector>
 
 class QRadioButton;
 
@@ -17,6 +18,8 @@ namespace halvex {
 class LanguagePanel : public QGroupBox {
     Q_OBJECT
 public:
+    // The panel's controls in the order Tab visits them.
+    std::vector<QWidget*> tabOrder() const;
     static constexpr int Rows = LanguageRowCount;
 
     explicit LanguagePanel(QWidget* parent);

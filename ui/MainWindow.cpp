@@ -31,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -99,7 +101,10 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     lockedControls_.push_back(advancedMenu_->rescanButton());
     lockedControls_.push_back(advancedMenu_->countLabel());
 
+    channelStates_.fill(Stopped);
     ApplyBuiltInTexts(this, TextWindow::Main);
+    NameControls();
+    SetTabOrder();
     ConnectPanels();
     Reassemble();
 
@@ -124,6 +129,11 @@ void MainWindow::BuildTopRow(QWidget* surface) {
     totalLabel_->setWordWrap(false);
     Control<QLabel>(surface, "Image1")->setPixmap(FlagPicture());
     Control<QLabel>(surface, "Image1")->setCursor(Qt::PointingHandCursor);
+    // The flag is reached by Tab as well, and shows when it has the focus. A click on it leaves the focus
+    // where it is, so that no field is left by it.
+    Control<QLabel>(surface, "Image1")->setFocusPolicy(Qt::TabFocus);
+    Control<QLabel>(surface, "Image1")
+        ->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted black; }"));
     SetButtonColour(Control<QPushButton>(surface, "Command3"), colours::LightRed);
 }
 
@@ -135,6 +145,12 @@ void MainWindow::ConnectPanels() {
     connect(Control<QPushButton>(surface_, "Command10"), &QPushButton::clicked, this,
             [this] { ShowPanelOnTop(advancedMenu_); });
     OnClick(Control<QLabel>(surface_, "Image1"), [this] { ShowPanelOnTop(languagePanel_); });
+    OnKeyClick(Control<QLabel>(surface_, "Image1"), [this] {
+        ShowPanelOnTop(languagePanel_);
+        // From the keyboard, on into the panel: to the language chosen now.
+        languagePanel_->option(languagePanel_->selectedOption() - EnglishOption)
+            ->setFocus(Qt::TabFocusReason);
+    });
     for (int i = 0; i < ChannelCount; ++i)
         connect(channelButtons_[std::size_t(i)], &QPushButton::clicked, this,
                 [this, i] { emit channelButtonClicked(i); });
@@ -177,6 +193,43 @@ void MainWindow::ConnectPanels() {
     connect(advancedMenu_, &AdvancedMenu::identifyPortsClicked, this, &MainWindow::identifyPortsClicked);
 
     connect(languagePanel_, &LanguagePanel::languageChosen, this, &MainWindow::languageChosen);
+
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        QLineEdit* search = databasePanel_->searchField();
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
+}
+
+void MainWindow::SetTabOrder() {
+    // From the search field along the top row, then the panels left to right and top to bottom, the
+    // panels that open over them, and the channel buttons in their numbers' order.
+    std::vector<QWidget*> order = databasePanel_->tabOrder();
+    const std::vector<QWidget*> topRow =
+        ControlsNamed(surface_, {"Command1", "Image1", "Command10", "Command3"});
+    order.insert(order.begin() + 2, topRow.begin(), topRow.end());
+    for (const std::vector<QWidget*>& panel :
+         {optionsPanel_->tabOrder(), waveformPanel_->tabOrder(), clientPanel_->tabOrder(),
+          advancedMenu_->tabOrder(), controlBox_->tabOrder(), languagePanel_->tabOrder()})
+        order.insert(order.end(), panel.begin(), panel.end());
+    order.insert(order.end(), channelButtons_.begin(), channelButtons_.end());
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::NameControls() {
+    for (int i = 0; i < ChannelCount; ++i) {
+        channelButtons_[std::size_t(i)]->setAccessibleName(language_.text(u"MSG15") + u' ' +
+                                                           QString::number(i + 1));
+        ShowChannelDescription(i);
+    }
+    Control<QLabel>(surface_, "Image1")->setAccessibleName(language_.text(u"LanguageText"));
+    databasePanel_->nameControls(language_);
+    clientPanel_->nameControls(language_);
+    controlBox_->nameControls(language_);
+    advancedMenu_->nameControls(language_);
 }
 
 void MainWindow::setEngine(ChannelEngine* engine) {
@@ -368,32 +421,54 @@ void MainWindow::setChannelCaption(int channel, const QString& caption) {
 void MainWindow::setChannelToolTip(int channel, const QString& tip) {
     if (channel < 0 || channel >= ChannelCount)
         return;
-    const QString& note = channelNotes_[std::size_t(channel)];
-    channelButtons_[std::size_t(channel)]->setToolTip(note.isEmpty() ? tip : tip + u'\n' + note);
+    channelButtons_[std::size_t(channel)]->setToolTip(tip + u'\n' +
+                                                      channelDescriptions_[std::size_t(channel)]);
 }
 
 QString MainWindow::channelToolTip(int channel) const {
     if (channel < 0 || channel >= ChannelCount)
         return {};
     QString tip = channelButtons_[std::size_t(channel)]->toolTip();
-    const QString& note = channelNotes_[std::size_t(channel)];
-    if (!note.isEmpty() && tip.endsWith(u'\n' + note))
-        tip.chop(note.size() + 1);
+    const QString tail = u'\n' + channelDescriptions_[std::size_t(channel)];
+    if (tip.endsWith(tail))
+        tip.chop(tail.size());
     return tip;
 }
 
 void MainWindow::setChannelNote(int channel, const QString& note) {
     if (channel < 0 || channel >= ChannelCount)
         return;
-    const QString tip = channelToolTip(channel);
     channelNotes_[std::size_t(channel)] = note;
-    channelButtons_[std::size_t(channel)]->setAccessibleDescription(note);
+    ShowChannelDescription(channel);
+}
+
+void MainWindow::ShowChannelDescription(int channel) {
+    // Each status has its own colour; the words say the same for whoever cannot tell the colours apart.
+    static const char* const StateKeys[] = {"ChannelStoppedText", "ChannelPausedText", "ChannelRunningText",
+                                            "ChannelHeldText"};
+    static_assert(Stopped == 0 && Paused == 1 && Running == 2 && Held == 3);
+    const std::size_t c = std::size_t(channel);
+    const QString tip = channelToolTip(channel);
+    const std::int32_t state = channelStates_[c];
+    QString description =
+        language_.text(QString::fromLatin1(StateKeys[state >= 0 && state <= 3 ? state : 0]));
+    if (!channelNotes_[c].isEmpty())
+        description += u'\n' + channelNotes_[c];
+    channelDescriptions_[c] = description;
+    channelButtons_[c]->setAccessibleDescription(description);
     setChannelToolTip(channel, tip);
 }
 
 void MainWindow::setChannelColour(int channel, Rgb colour) {
-    if (channel >= 0 && channel < ChannelCount)
-        SetButtonColour(channelButtons_[std::size_t(channel)], colour);
+    if (channel < 0 || channel >= ChannelCount)
+        return;
+    SetButtonColour(channelButtons_[std::size_t(channel)], colour);
+    for (std::int32_t status : {Stopped, Paused, Running, Held}) {
+        if (LookOfStatus(status).colour == colour && channelStates_[std::size_t(channel)] != status) {
+            channelStates_[std::size_t(channel)] = status;
+            ShowChannelDescription(channel);
+        }
+    }
 }
 
 void MainWindow::selectStepRow(int row) {

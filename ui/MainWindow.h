@@ -118,11 +118,17 @@ public:
 
     QPushButton* channelButton(int index) const { return channelButtons_[std::size_t(index)]; }
     // A channel button's own tooltip (the client names, or the default text) and a note about its
-    // generator (empty: none). The note is shown after the tooltip and is the button's accessible
-    // description; channelToolTip() is the tooltip without it.
+    // generator (empty: none). The button's accessible description is its state (Stopped, Running,
+    // Paused or Held, the same state its colour shows), with the note on the next line; the tooltip
+    // shows the description after its own text. channelToolTip() is the tooltip without the description.
     void setChannelToolTip(int channel, const QString& tip);
     QString channelToolTip(int channel) const;
     void setChannelNote(int channel, const QString& note);
+
+    // Gives the controls that show no caption of their own (the channel buttons, some lists, the "-"
+    // buttons) their names for a screen reader, and the channel buttons their state words, in the
+    // language loaded now. Runs again after every language load.
+    void NameControls();
     DatabasePanel* databasePanel() const { return databasePanel_; }
     ProgramOptionsPanel* optionsPanel() const { return optionsPanel_; }
     WaveformPanel* waveformPanel() const { return waveformPanel_; }
@@ -174,6 +180,10 @@ private:
     void ShowIdentifier();
     void ResetValues();
     void FitToScreen(QScreen* screen);
+    void SetTabOrder();
+    // The state words, the description and the tooltip of one channel button, after a change of its
+    // state, its note or the language.
+    void ShowChannelDescription(int channel);
 
     const LanguageTable& language_;
     Dialogs& dialogs_;
@@ -199,6 +209,8 @@ private:
     std::vector<QWidget*> lockedControls_; // what a channel's open control box disables
     ChannelButtons channelButtons_{};
     std::array<QString, ChannelCount> channelNotes_;
+    std::array<QString, ChannelCount> channelDescriptions_;  // as the tooltips show them now
+    std::array<std::int32_t, ChannelCount> channelStates_{}; // as the buttons' colours show them
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;
 

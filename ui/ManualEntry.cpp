@@ -39,6 +39,9 @@ const ControlSpec Controls[] = {
     {Kind::Button, "Command6", 8160, 4995, 1695, 495, "Cancel"},
 };
 
+const CaptionPair Captions[] = {
+    {"Text7", "Label30"}, {"Text8", "Label31"}, {"Text9", "Label32"}, {"Text5", "Label38"}};
+
 constexpr int WindowWidth = 10095;
 constexpr int WindowHeight = 5730;
 
@@ -72,6 +75,7 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     setFont(MakeFont(Face::MsSansSerif, 8.25));
     SetBackground(this, colours::White);
     BuildControls(this, Controls);
+    TieCaptions(this, Captions);
     setFixedSize(Px(WindowWidth), Px(WindowHeight));
     ApplyBuiltInTexts(this, TextWindow::ManualEntry);
 

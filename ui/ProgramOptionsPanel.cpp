@@ -41,12 +41,18 @@ const ControlSpec Controls[] = {
     {Kind::Button, "Command15", 2760, 2640, 735, 255, "Remote"},
 };
 
+const CaptionPair Captions[] = {
+    {"Text14", "Label52"}, {"Text2", "Label10"},  {"Text3", "Label12"}, {"Text4", "Label14"},
+    {"Text11", "Label49"}, {"Check6", "Label47"}, {"Combo2", "Label8"}, {"Check13", "Label36"},
+};
+
 } // namespace
 
 ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Program Options"), parent) {
     setObjectName(QStringLiteral("Frame6"));
     BuildControls(this, Controls);
+    TieCaptions(this, Captions);
     SetBackground(this, colours::LightGreen);
 
     apply_ = Control<QComboBox>(this, "Combo2");
@@ -104,6 +110,11 @@ void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
     dutyCycle_->setText(options.dutyCycle);
     if (options.applyPattern >= 0 && options.applyPattern < apply_->count())
         apply_->setCurrentIndex(options.applyPattern);
+}
+
+std::vector<QWidget*> ProgramOptionsPanel::tabOrder() const {
+    return ControlsNamed(this, {"Text14", "Text2", "Text3", "Text4", "Text11", "Check6", "Combo2", "Check13",
+                                "Command9", "Command6", "Command15"});
 }
 
 } // namespace halvex

@@ -44,6 +44,8 @@ public:
 
     // The panel's controls that a channel's open control box disables.
     const std::vector<QWidget*>& lockedControls() const { return locked_; }
+    // The panel's controls in the order Tab visits them.
+    std::vector<QWidget*> tabOrder() const;
 
 signals:
     // The text of Text2, Text3 or Text4 changed: by typing, by a preset or by the program.

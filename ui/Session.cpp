@@ -114,6 +114,7 @@ void Session::applyLanguage(const LanguageLoad& load) {
         }
     }
     window_->RestoreGateLabel();
+    window_->NameControls();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.

@@ -18,11 +18,14 @@ const ControlSpec Controls[] = {
     {Kind::Label, "Label28", 480, 840, 720, 255, "Triangle"},
 };
 
+const CaptionPair Captions[] = {{"Option1", "Label26"}, {"Option2", "Label27"}, {"Option3", "Label28"}};
+
 } // namespace
 
 WaveformPanel::WaveformPanel(QWidget* parent) : QGroupBox(QStringLiteral("Waveform"), parent) {
     setObjectName(QStringLiteral("Frame5"));
     BuildControls(this, Controls);
+    TieCaptions(this, Captions);
     SetBackground(this, colours::LightGreen);
     buttons_ = {Control<QRadioButton>(this, "Option1"), Control<QRadioButton>(this, "Option2"),
                 Control<QRadioButton>(this, "Option3")};
@@ -42,6 +45,10 @@ Waveform WaveformPanel::waveform() const {
         if (buttons_[std::size_t(n - 1)]->isChecked())
             return WaveformOfButton(n);
     return Waveform::None;
+}
+
+std::vector<QWidget*> WaveformPanel::tabOrder() const {
+    return {buttons_.begin(), buttons_.end()};
 }
 
 } // namespace halvex

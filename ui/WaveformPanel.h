@@ -26,6 +26,8 @@ public:
 
     // The panel's controls that a channel's open control box disables.
     const std::vector<QWidget*>& lockedControls() const { return locked_; }
+    // The panel's controls in the order Tab visits them.
+    std::vector<QWidget*> tabOrder() const;
 
 private:
     std::vector<QWidget*> locked_;

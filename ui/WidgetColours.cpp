@@ -1,9 +1,17 @@
 #include "ui/WidgetColours.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QGroupBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace halvex {
 
@@ -15,6 +23,44 @@ QColor ToColor(Rgb c) {
 
 const char* const ColourProperty = "halvexColour";
 
+// Several styles draw a frame's border from a picture that also lays a faint shade over the whole inside
+// (Fusion darkens 192,255,192 to 190,252,190), so a coloured panel would never show its own colour. A
+// panel's frame is drawn here as a plain line instead; everything else is left to the style.
+class PlainFrameStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameGroupBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // Under the title, as the style's own frame stands.
+        constexpr int Gap = 3;
+        QRect frame = option->rect;
+        if (const auto* box = qobject_cast<const QGroupBox*>(widget); box && !box->title().isEmpty())
+            frame.setTop(frame.top() + Gap +
+                         std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                  option->fontMetrics.height()));
+        else
+            frame.setTop(frame.top() + Gap);
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Window).darker(125));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(frame.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+QStyle* PanelStyle() {
+    // One for every panel, owned by the application so that it outlives the windows.
+    static QPointer<PlainFrameStyle> style;
+    if (!style) {
+        style = new PlainFrameStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
 void SetBackground(QWidget* widget, Rgb colour) {
@@ -22,6 +68,8 @@ void SetBackground(QWidget* widget, Rgb colour) {
     p.setColor(QPalette::Window, ToColor(colour));
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
+    if (qobject_cast<QGroupBox*>(widget) && widget->style() != PanelStyle())
+        widget->setStyle(PanelStyle());
 }
 
 void SetBaseColour(QWidget* widget, Rgb colour) {

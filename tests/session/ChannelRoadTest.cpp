@@ -96,7 +96,7 @@ TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
     LoadChannelOne("Ann Lee", "ann@example.org, bo@example.org");
     ASSERT_TRUE(window().controlBox()->isVisible());
     EXPECT_EQ(window().controlBox()->title(), "  Channel 1 (Ann Lee)  ");
-    EXPECT_EQ(window().channelButton(0)->toolTip(), "Ann Lee");
+    EXPECT_EQ(window().channelToolTip(0), "Ann Lee");
     EXPECT_FALSE(window().findChild<QWidget*>("Frame2")->isEnabled()); // inputs locked
     EXPECT_TRUE(QFile::exists(dir.filePath("CH1.txt")));
 
@@ -257,6 +257,10 @@ TEST_F(ChannelRoad, TheBoxsListFieldAndCloseButtonReachTheChannel) {
     QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(steps->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(session->engine().channels[0].stepIndex, 1); // step 2 runs next
+    // Return on a step jumps to it as a double-click does.
+    QTest::keyClick(steps, Qt::Key_Up);
+    QTest::keyClick(steps, Qt::Key_Return);
+    EXPECT_EQ(session->engine().channels[0].stepIndex, 0);
 
     box->elapsedField()->setFocus();
     box->elapsedField()->setText("30");
@@ -279,7 +283,7 @@ TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
     EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33");
     EXPECT_EQ(session->engine().channels[0].dutyCycle, 33);
     EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
-    EXPECT_EQ(window().channelButton(0)->toolTip(), window().selection().names.join(' ') + ' ');
+    EXPECT_EQ(window().channelToolTip(0), window().selection().names.join(' ') + ' ');
     QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton); // close: a stopped channel keeps the panel
     EXPECT_FALSE(window().controlBox()->isVisible());
     window().ClearSelectedPrograms();
@@ -292,7 +296,7 @@ TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
 
     QTest::mouseClick(BoxButton("Command25"), Qt::LeftButton); // erase
     EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
-    EXPECT_EQ(window().channelButton(0)->toolTip(), "Click here to control this channel.");
+    EXPECT_EQ(window().channelToolTip(0), "Click here to control this channel.");
     EXPECT_TRUE(FileBytes("ChannelData.txt").startsWith("\r\n\r\n"));
     EXPECT_FALSE(window().controlBox()->isVisible());
 }
@@ -351,7 +355,7 @@ TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
     ASSERT_TRUE(next->Start());
     EXPECT_EQ(next->engine().channels[0].clientNames, "Ann Lee");
     EXPECT_EQ(next->engine().channels[0].clientEmails, "ann@example.org");
-    EXPECT_EQ(next->window().channelButton(0)->toolTip(), "Ann Lee");
+    EXPECT_EQ(next->window().channelToolTip(0), "Ann Lee");
     next->timer().setEnabled(false);
     next->window().show();
     QTest::mouseClick(next->window().channelButton(0), Qt::LeftButton); // its program comes back
@@ -613,9 +617,11 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
     EXPECT_FALSE(list->item(int(lines().indexOf(gone)))->toolTip().isEmpty())
         << "the system's reason stands behind the line";
     QPushButton* button = session->window().channelButton(0);
-    EXPECT_EQ(button->accessibleDescription(), gone);
+    // The note follows the channel's state on the next line.
+    EXPECT_TRUE(button->accessibleDescription().endsWith("\n" + gone))
+        << button->accessibleDescription().toStdString();
     EXPECT_TRUE(button->toolTip().endsWith("\n" + gone)) << button->toolTip().toStdString();
-    EXPECT_TRUE(session->window().channelButton(1)->accessibleDescription().isEmpty());
+    EXPECT_FALSE(session->window().channelButton(1)->accessibleDescription().contains('\n'));
     QMessageBox* notice = session->generatorNotice();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
@@ -626,7 +632,9 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
 
     // In another language the mark speaks that language.
     session->LoadLanguage(10); // Deutsch
-    EXPECT_EQ(button->accessibleDescription(), "Kanal 1: Generator nicht verbunden");
+    EXPECT_EQ(button->accessibleName(), "Kanal 1");
+    EXPECT_TRUE(button->accessibleDescription().endsWith("\nKanal 1: Generator nicht verbunden"))
+        << button->accessibleDescription().toStdString();
 }
 
 // The generator that comes back, on a new terminal behind the same link, ends in its channel's state:
@@ -686,7 +694,8 @@ TEST_F(UnpluggedRoad, AReturningGeneratorEndsInItsChannelsState) {
     }
     QListWidget* list = session->window().findChild<QListWidget*>("List8");
     EXPECT_EQ(list->findItems("Channel 1: generator connected again", Qt::MatchExactly).size(), 3);
-    EXPECT_TRUE(session->window().channelButton(0)->accessibleDescription().isEmpty());
+    EXPECT_FALSE(session->window().channelButton(0)->accessibleDescription().contains('\n'))
+        << "no note is left after the state";
 }
 
 // A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no

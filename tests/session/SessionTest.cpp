@@ -45,7 +45,7 @@ TEST_F(SessionStart, FindsTheGeneratorsAndQuitsSavingAndSilencing) {
     EXPECT_TRUE(session->window().channelButton(0)->isVisibleTo(&session->window()));
     EXPECT_TRUE(session->window().channelButton(1)->isVisibleTo(&session->window()));
     EXPECT_FALSE(session->window().channelButton(2)->isVisibleTo(&session->window()));
-    EXPECT_EQ(session->window().channelButton(0)->toolTip(), "Click here to control this channel.");
+    EXPECT_EQ(session->window().channelToolTip(0), "Click here to control this channel.");
     EXPECT_TRUE(session->timer().isEnabled());
     EXPECT_EQ(session->timer().intervalMs(), 125);
     EXPECT_FALSE(session->window().splash().isVisible());

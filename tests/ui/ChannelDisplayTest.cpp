@@ -1,7 +1,9 @@
 #include "WindowFixture.h"
 
 #include "generator/FakeSerialPort.h"
+#include "i18n/ControlKeys.h"
 #include "ui/ControlBox.h"
+#include "ui/ControlTexts.h"
 #include "ui/WidgetColours.h"
 
 #include <QListWidget>
@@ -46,19 +48,21 @@ TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
     EXPECT_EQ(find<QLineEdit>("Text9")->text(), "0") << "three eighths of a second";
 
     // Each status paints its bold button, whether Text9 may be edited, and one colour on the channel's
-    // button, the control box and its program-name list.
+    // button, the control box and its program-name list; the button says the status in words too.
     struct Case {
         int status;
         const char* bold;
         bool text9Enabled;
         Rgb colour;
+        const char* words;
     };
     const Case cases[] = {
-        {Stopped, "Finish", true, StoppedColour},
-        {Paused, "Pause", true, PausedColour},
-        {Running, "Start", false, RunningColour},
-        {Held, "Hold", true, HeldColour},
+        {Stopped, "Finish", true, StoppedColour, "Stopped"},
+        {Paused, "Pause", true, PausedColour, "Paused"},
+        {Running, "Start", false, RunningColour, "Running"},
+        {Held, "Hold", true, HeldColour, "Held"},
     };
+    window.setChannelToolTip(11, "Ann Lee");
     for (const Case& k : cases) {
         c.status = k.status;
         engine.ShowChannelStatus(11);
@@ -70,7 +74,44 @@ TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
         const QColor expected(k.colour.red, k.colour.green, k.colour.blue);
         EXPECT_EQ(find("Frame3")->palette().color(QPalette::Window), expected) << k.status;
         EXPECT_EQ(find("List9")->palette().color(QPalette::Base), expected) << k.status;
+        EXPECT_EQ(button->accessibleDescription(), k.words);
+        EXPECT_EQ(button->toolTip(), QString("Ann Lee\n") + k.words);
+        EXPECT_EQ(window.channelToolTip(11), "Ann Lee");
     }
+}
+
+// The state words and a note about the generator stand apart from the button's own tooltip, which the
+// channel operations read back; all three follow the language.
+TEST_F(ChannelDisplayTest, AChannelButtonTellsItsNumberStateAndNoteInWords) {
+    QPushButton* button = window.channelButton(2);
+    EXPECT_EQ(button->accessibleName(), "Channel 3");
+    EXPECT_EQ(button->accessibleDescription(), "Stopped") << "every channel starts stopped";
+
+    window.setChannelColour(2, RunningColour);
+    window.setChannelNote(2, "Channel 3: generator not connected");
+    EXPECT_EQ(button->accessibleDescription(), "Running\nChannel 3: generator not connected");
+    window.setChannelToolTip(2, "Ann Lee");
+    EXPECT_EQ(button->toolTip(), "Ann Lee\nRunning\nChannel 3: generator not connected");
+    EXPECT_EQ(window.channelToolTip(2), "Ann Lee");
+    // The end of a program that is not open paints the button alone.
+    window.setChannelColour(2, StoppedColour);
+    EXPECT_EQ(button->toolTip(), "Ann Lee\nStopped\nChannel 3: generator not connected");
+
+    language.setText(u"MSG15", QStringLiteral("Kanal"));
+    language.setText(u"ChannelStoppedText", QStringLiteral("Gestoppt"));
+    window.NameControls();
+    EXPECT_EQ(button->accessibleName(), "Kanal 3");
+    EXPECT_EQ(button->toolTip(), "Ann Lee\nGestoppt\nChannel 3: generator not connected");
+    EXPECT_EQ(window.channelToolTip(2), "Ann Lee");
+
+    // A language file's tooltip for all buttons keeps the state behind it.
+    ApplyControlText(&window, *FindControlKey(u"Channel(A).ToolTipText"), QStringLiteral("Hier klicken"));
+    EXPECT_EQ(window.channelToolTip(2), "Hier klicken");
+    EXPECT_EQ(button->toolTip(), "Hier klicken\nGestoppt\nChannel 3: generator not connected");
+
+    window.setChannelNote(2, QString());
+    EXPECT_EQ(button->accessibleDescription(), "Gestoppt");
+    EXPECT_EQ(button->toolTip(), "Hier klicken\nGestoppt");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 #include "ui/WidgetColours.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -290,8 +291,11 @@ TEST_F(DocumentedLayoutTest, WithoutALanguageFileEveryControlShowsItsEnglishText
         if (control == u"ChannelIdentifier") {
             shown.append(&window.channelIdentifier());
         } else if (control == u"Channel(A)") {
+            // The buttons' tooltips tell their state after the text (a test of its own).
             for (int i = 0; i < ChannelCount; ++i)
-                shown.append(window.channelButton(i));
+                EXPECT_TRUE(
+                    e.matches(tooltip ? window.channelToolTip(i) : CaptionOf(window.channelButton(i))));
+            continue;
         } else {
             shown.append(find(control.toLatin1().constData()));
         }
@@ -300,6 +304,58 @@ TEST_F(DocumentedLayoutTest, WithoutALanguageFileEveryControlShowsItsEnglishText
             const QString text = tooltip ? w->toolTip() : CaptionOf(w);
             EXPECT_TRUE(e.matches(text)) << text.toStdString();
         }
+    }
+}
+
+// What the operator sees is exactly the layout's colour: nothing of the style's drawing (a frame's shade, a
+// gradient) darkens the free space of a panel, the inside of a list or the face of a coloured button.
+TEST_F(DocumentedLayoutTest, PanelsListsAndButtonsArePaintedInExactlyTheirColours) {
+    enum Where { FreeSpace, ListInside, ButtonEdge };
+    struct Case {
+        const char* control;
+        Where where;
+        QColor colour;
+    };
+    const QColor lightGreen(192, 255, 192), lightCyan(192, 255, 255), lightRed(255, 192, 192),
+        red(255, 128, 128);
+    const Case cases[] = {
+        {"Frame2", FreeSpace, lightGreen}, {"Frame6", FreeSpace, lightGreen},
+        {"Frame5", FreeSpace, lightGreen}, {"Frame1", FreeSpace, lightGreen},
+        {"Frame3", FreeSpace, lightCyan},  {"Frame4", FreeSpace, lightCyan},
+        {"Frame7", FreeSpace, lightCyan},  {"List9", ListInside, lightCyan},
+        {"List8", ListInside, lightCyan},  {"Command3", ButtonEdge, lightRed},
+        {"Command7", ButtonEdge, red},
+    };
+    for (const char* panel : {"Frame3", "Frame4", "Frame7"})
+        find(panel)->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* w = find(c.control);
+        ASSERT_NE(w, nullptr);
+        if (c.where == ListInside)
+            w = qobject_cast<QAbstractScrollArea*>(w)->viewport();
+        const QImage image = w->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        QRect inside = w->contentsRect().adjusted(3, 3, -3, -3);
+        if (c.where == ButtonEdge) // left of the caption
+            inside = QRect(3, w->height() / 2 - 3, 3, 6);
+        int looked = 0;
+        int wrong = 0;
+        QColor seen;
+        for (int y = inside.top(); y <= inside.bottom(); y += 2)
+            for (int x = inside.left(); x <= inside.right(); x += 2) {
+                if (c.where == FreeSpace && w->childAt(x, y))
+                    continue;
+                ++looked;
+                const QColor pixel = image.pixelColor(int(x * ratio), int(y * ratio));
+                if (pixel != c.colour) {
+                    ++wrong;
+                    seen = pixel;
+                }
+            }
+        EXPECT_GT(looked, 0);
+        EXPECT_EQ(wrong, 0) << "of " << looked << ", for instance " << seen.red() << ',' << seen.green()
+                            << ',' << seen.blue();
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
             EXPECT_TRUE(seen.contains(QString::fromLatin1(key.control))) << key.key << " names no control";
         }
     }
-    EXPECT_EQ(window.channelButton(64)->toolTip(), "Click here to control this channel");
+    EXPECT_EQ(window.channelToolTip(64), "Click here to control this channel");
     EXPECT_EQ(find("Text14")->toolTip(),
               "The programed frequencies will be multiplied by this value. Dafault value is 1.");
 
