@@ -29,11 +29,17 @@ int main(int argc, char** argv) {
                                                [] { return std::make_unique<halvex::QtSerialPort>(); },
                                                [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
-    // A message that could not be delivered is logged and shown without stopping the operator.
+    // A message that could not be delivered is logged; a report that did not reach all its recipients
+    // is shown once, naming them, without stopping the operator.
     mail.setFailureHandler([&](const QString& to, const QString& why) {
         halvex::LogEmailFailure(workingDirectory, to, why, clock);
+    });
+    mail.setReportFailureHandler([&](const QList<halvex::MailFailure>& failed) {
+        QList<std::pair<QString, QString>> lines;
+        for (const halvex::MailFailure& f : failed)
+            lines.append({f.to, f.why});
         halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
-                           halvex::EmailNotSentNotice(session.texts(), to, why));
+                           halvex::EmailNotSentNotice(session.texts(), lines));
     });
     QObject::connect(
         &session, &halvex::Session::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

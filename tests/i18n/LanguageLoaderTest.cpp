@@ -177,6 +177,14 @@ TEST(ComposedMessages, TakeTheirWordsFromTheTable) {
     EXPECT_EQ(ChannelPortLine(table, 127, u"PortFailedText"), QStringLiteral("Channel 127: the port failed"));
     EXPECT_EQ(EmailNotSentNotice(table, QStringLiteral("a@example.org"), QStringLiteral("refused")),
               QStringLiteral("The report could not be sent to a@example.org: refused"));
+    // One notice for a whole report: one line when every recipient failed alike, a line each otherwise.
+    EXPECT_EQ(
+        EmailNotSentNotice(table,
+                           {{"a@example.org", "no mail program"}, {"b@example.org", "no mail program"}}),
+        QStringLiteral("The report could not be sent to a@example.org, b@example.org: no mail program"));
+    EXPECT_EQ(EmailNotSentNotice(table, {{"a@example.org", "status 1"}, {"b@example.org", "status 75"}}),
+              QStringLiteral(
+                  "The report could not be sent to:\na@example.org: status 1\nb@example.org: status 75"));
 
     table.setText(u"MSG15", QStringLiteral("Kanal"));
     table.setText(u"PortFailedText", QStringLiteral("Anschluss ausgefallen"));

@@ -267,6 +267,33 @@ TEST_F(Sendmail, ReportsFailuresWithoutHoldingUpItsCaller) {
     EXPECT_TRUE(failures[1].contains("blank"));
 }
 
+// A report goes to each recipient in a message of its own; when they cannot be delivered, the report is
+// told once with all of them, and the next report on its own.
+TEST_F(Sendmail, TellsAFailedReportOnceWithAllItsRecipients) {
+    SendmailService service(dir.filePath("no-such-program"));
+    QList<QStringList> told;
+    int perMessage = 0;
+    service.setFailureHandler([&](const QString&, const QString&) { ++perMessage; });
+    service.setReportFailureHandler([&](const QList<MailFailure>& failed) {
+        QStringList to;
+        for (const MailFailure& f : failed)
+            to << f.to;
+        told << to;
+    });
+    service.send({"ann@example.org", "s", "x", 7});
+    service.send({"bo@example.org", "s", "x", 7});
+    service.send({"cy@example.org", "s", "x", 7});
+    service.send({"dee@example.org", "s", "x", 8});
+    service.send({"eve@example.org", "s", "x", 0});
+    service.send({"fay@example.org", "s", "x", 0});
+    PumpUntil([&] { return service.pending() == 0; }, 5000);
+    EXPECT_EQ(perMessage, 6);
+    EXPECT_EQ(told, (QList<QStringList>{{"ann@example.org", "bo@example.org", "cy@example.org"},
+                                        {"dee@example.org"},
+                                        {"eve@example.org"},
+                                        {"fay@example.org"}}));
+}
+
 TEST_F(Sendmail, HandsTheMessageOnStandardInputWithTheAddressOnlyInItsHeader) {
     const QString captured = dir.filePath("captured");
     const QString args = dir.filePath("args");
