@@ -23,12 +23,13 @@ int main(int argc, char** argv) {
     halvex::MessageBoxDialogs dialogs;
     halvex::SystemClock clock;
     halvex::SendmailService mail;
-    halvex::LockFileInstanceGuard instanceGuard;
+    halvex::LocalInstanceGuard instanceGuard;
     halvex::DetachedLauncher launcher;
     halvex::Session session(workingDirectory, {dialogs, mail, clock, instanceGuard, launcher,
                                                [] { return std::make_unique<halvex::QtSerialPort>(); },
                                                [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
+    instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
     // A message that could not be delivered is logged; a report that did not reach all its recipients
     // is shown once, naming them, without stopping the operator.
     mail.setFailureHandler([&](const QString& to, const QString& why) {

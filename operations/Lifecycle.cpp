@@ -94,7 +94,9 @@ bool Lifecycle::Start() {
     ReadConfiguration();
     LoadLanguage(view.selectedLanguageOption());
     if (!platform_.instanceGuard.acquire()) {
-        platform_.dialogs.tell(texts.text(u"MSGBOX1TEXT"), texts.text(u"MSGBOX1TITLE"));
+        // The running copy comes to the front; only when it cannot be reached is the operator told.
+        if (!platform_.instanceGuard.raiseRunningCopy())
+            platform_.dialogs.tell(texts.text(u"MSGBOX1TEXT"), texts.text(u"MSGBOX1TITLE"));
         view.endProgram();
         return false;
     }

@@ -77,6 +77,9 @@ public:
     LanguageTable& texts() { return texts_; }
     const QString& workingDirectory() const { return folder_; }
 
+    // A second copy was started: the main window (or the splash while start-up runs) comes to the front.
+    void BringToFront();
+
     // Loads the language of option button Option<option> and applies it to every window.
     void LoadLanguage(int option);
 

@@ -370,6 +370,19 @@ TEST_F(LifecycleTest, ASecondCopyIsRefusedInTheConfiguredLanguageAndNothingIsSav
     EXPECT_FALSE(timer.isEnabled());
 }
 
+// A running copy that answers comes to the front and the second copy ends without a word.
+TEST_F(LifecycleTest, ASecondCopyThatReachesTheRunningOneEndsWithoutAMessage) {
+    guard.free = false;
+    guard.raises = true;
+    Make();
+    EXPECT_FALSE(lifecycle->Start());
+    EXPECT_EQ(guard.raiseAsked, 1);
+    EXPECT_FALSE(log.filter("tell:").size() > 0) << log.join(", ").toStdString();
+    EXPECT_EQ(log.last(), "endProgram");
+    EXPECT_FALSE(Exists("ChannelData.txt"));
+    EXPECT_FALSE(timer.isEnabled());
+}
+
 TEST_F(LifecycleTest, StartGivesEveryChannelButtonItsNumberAndTheDefaultTip) {
     generatorPorts = {2};
     Make();
