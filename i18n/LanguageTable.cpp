@@ -85,6 +85,7 @@ constexpr TableEntry kEntries[] = {
     {"GeneratorNoticeTitle", "Generators"},
     {"StartNotConnectedText",
      "The generator of this channel is not connected. Plug it back in, then start the channel again."},
+    {"FilesFolderText", "Files in"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -106,7 +106,11 @@ bool Lifecycle::Start() {
         c.clientEmails.clear();
     }
     LetEventsRun();
-    view.setWindowCaption(MainWindowCaption());
+    QString caption = MainWindowCaption();
+    if (folderShown_)
+        caption +=
+            QStringLiteral(" - ") + texts.text(u"FilesFolderText") + u' ' + QDir::toNativeSeparators(folder_);
+    view.setWindowCaption(caption);
     engine.values.openChannel = -1;
     const QString defaultToolTip = texts.text(u"DefaultControlToolTipText");
     for (int i = 0; i < ChannelCount; ++i) {

@@ -68,6 +68,8 @@ public:
     // Email.log as not sent.
     static constexpr int DefaultMailWaitMs = Lifecycle::DefaultMailWaitMs;
     void setMailWaitMs(int ms) { lifecycle_->setMailWaitMs(ms); }
+    // Start-up names the working directory in the window's caption.
+    void setFolderShown(bool shown) { lifecycle_->setFolderShown(shown); }
 
     MainWindow& window() { return *window_; }
     ChannelEngine& engine() { return engine_; }

@@ -353,6 +353,26 @@ TEST_F(LifecycleTest, StartRunsItsStepsInOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// Started where its files were not, the caption names the folder that holds them, in the language read.
+TEST_F(LifecycleTest, TheCaptionNamesTheFolderOfTheFilesWhenTheyWereNotWhereItStarted) {
+    const QString languages = QStringLiteral(HALVEX_LANGUAGES_DIR);
+    QDir().mkpath(dir.filePath("Languages"));
+    for (const QString& name : QDir(languages).entryList(QDir::Files))
+        QFile::copy(QDir(languages).filePath(name), dir.filePath("Languages/" + name));
+    for (const auto& [config, words] :
+         {std::pair<QString, QString>{"Option4=True", "Files in"}, {"Option10=True", "Dateien in"}}) {
+        WriteConfig({config});
+        dialogs.answers = {false};
+        Make();
+        lifecycle->setFolderShown(true);
+        log.clear();
+        ASSERT_TRUE(lifecycle->Start());
+        const QString caption = "windowCaption:Halvex v1.24a 19200 baud" + AboutText() + " - " + words + " " +
+                                QDir::toNativeSeparators(dir.path());
+        EXPECT_TRUE(log.contains(caption)) << log.filter("windowCaption").join(", ").toStdString();
+    }
+}
+
 TEST_F(LifecycleTest, ASecondCopyIsRefusedInTheConfiguredLanguageAndNothingIsSaved) {
     const QString languages = QStringLiteral(HALVEX_LANGUAGES_DIR);
     QDir().mkpath(dir.filePath("Languages"));
