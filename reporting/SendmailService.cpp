@@ -49,6 +49,10 @@ SendmailService::~SendmailService() {
 }
 
 QString SendmailService::FindSendmailProgram() {
+    // A sendmail on the PATH comes first, so that a stand-in put there (the simulated bank's) is used.
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("sendmail"));
+    if (!onPath.isEmpty())
+        return onPath;
     for (const char* path : {"/usr/sbin/sendmail", "/usr/lib/sendmail"}) {
         const QFileInfo info(QString::fromLatin1(path));
         if (info.exists() && info.isExecutable())

@@ -30,7 +30,8 @@ namespace halvex {
 class SendmailService : public QObject, public MailService {
     Q_OBJECT
 public:
-    // With no program given, the first of /usr/sbin/sendmail, /usr/lib/sendmail and msmtp on the PATH.
+    // With no program given, the first of sendmail on the PATH, /usr/sbin/sendmail, /usr/lib/sendmail and
+    // msmtp on the PATH.
     explicit SendmailService(QString program = QString(), QStringList extraArguments = {},
                              QObject* parent = nullptr);
     ~SendmailService() override;
