@@ -107,6 +107,21 @@ TEST_F(LanguageLoaderTest, KeysAFileLacksKeepThePreviousLanguage) {
     EXPECT_EQ(table.text(u"MSG7"), QStringLiteral("Samlet køretid"));
 }
 
+// A message left empty in a file would ask its question without words; a label may well be empty.
+TEST_F(LanguageLoaderTest, AMessageLeftEmptyKeepsItsWordsButALabelTextMayBeEmpty) {
+    write(QStringLiteral("List.txt"), kFourteenNames);
+    write(QStringLiteral("French.txt"), {QStringLiteral("MSGBOX2TEXT = \"Aucun générateur détecté.\""),
+                                         QStringLiteral("MSGBOX2TITLE = \"Pilote\"")});
+    write(QStringLiteral("Danish.txt"),
+          {QStringLiteral("MSGBOX2TEXT = \"\""), QStringLiteral("msgbox2title = \"\""),
+           QStringLiteral("MSG11 = \"\"")});
+    load(5);
+    load(7);
+    EXPECT_EQ(table.text(u"MSGBOX2TEXT"), QString::fromUtf8("Aucun générateur détecté."));
+    EXPECT_EQ(table.text(u"MSGBOX2TITLE"), QStringLiteral("Pilote"));
+    EXPECT_EQ(table.text(u"MSG11"), QString());
+}
+
 struct ListCase {
     const char* name;
     int lineCount;
