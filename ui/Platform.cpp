@@ -90,13 +90,11 @@ bool LocalInstanceGuard::listening() const {
 void LocalInstanceGuard::Listen() {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // This copy holds the lock, so a socket left under the name belongs to a copy that is gone.
+    // This copy holds the lock, so a socket left under the name belongs to a copy that is gone; listen()
+    // puts its own in the place of such a one.
     if (!server_->listen(socketName_)) {
-        QLocalServer::removeServer(socketName_);
-        if (!server_->listen(socketName_)) {
-            qCWarning(lcPlatform) << "a second copy cannot reach this one:" << server_->errorString();
-            return;
-        }
+        qCWarning(lcPlatform) << "a second copy cannot reach this one:" << server_->errorString();
+        return;
     }
     QObject::connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
