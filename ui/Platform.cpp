@@ -27,16 +27,28 @@ namespace {
 const QByteArray RaiseLine = QByteArrayLiteral("raise\n");
 const QByteArray RaisedLine = QByteArrayLiteral("raised\n");
 
+// The user's runtime folder, asked for only where the session names one: without it Qt warns and makes
+// one of its own, and the temporary folder with the user's own name does the same job.
+QString RuntimeFolder() {
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return {};
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 QString DefaultLockPath() {
-    // The runtime folder is asked for only where the session names one: without it Qt warns and makes
-    // one of its own, and the temporary folder with the user's own name does the same job.
-    QString folder;
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = RuntimeFolder();
     if (folder.isEmpty())
         return QDir(QDir::tempPath())
             .filePath(LocalInstanceGuard::UserSocketName() + QStringLiteral(".lock"));
     return QDir(folder).filePath(QStringLiteral("halvex.lock"));
+}
+
+// Beside the lock: a socket in the runtime folder, or the user's own name in the temporary folder.
+QString DefaultSocketName() {
+    const QString folder = RuntimeFolder();
+    if (folder.isEmpty())
+        return LocalInstanceGuard::UserSocketName();
+    return QDir(folder).filePath(QStringLiteral("halvex.socket"));
 }
 
 } // namespace
@@ -68,7 +80,7 @@ QString LocalInstanceGuard::UserSocketName() {
 #endif
 }
 
-LocalInstanceGuard::LocalInstanceGuard() : LocalInstanceGuard(DefaultLockPath(), UserSocketName()) {}
+LocalInstanceGuard::LocalInstanceGuard() : LocalInstanceGuard(DefaultLockPath(), DefaultSocketName()) {}
 
 LocalInstanceGuard::LocalInstanceGuard(const QString& lockPath, QString socketName)
     : lock_(lockPath), socketName_(std::move(socketName)) {}

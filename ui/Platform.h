@@ -40,7 +40,8 @@ class LocalInstanceGuard : public QObject, public InstanceGuard {
 public:
     static constexpr int AnswerWaitMs = 2000;
 
-    // The user's own lock file and socket name.
+    // The user's own lock file and socket: in the session's runtime folder (XDG_RUNTIME_DIR), or named
+    // after the user in the temporary folder.
     LocalInstanceGuard();
     LocalInstanceGuard(const QString& lockPath, QString socketName);
     ~LocalInstanceGuard() override;
