@@ -8,9 +8,40 @@ top=$PWD
 halvex_ensure_packages "${HALVEX_BUILD_PACKAGES[@]}"
 
 preset=${HALVEX_PRESET:-release}
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)" --target halvex halvex-gensim
 bin="$top/build/$preset"
+# The build shows one progress line; its whole output goes to build/<preset>/build.log, shown at its end
+# when the build fails.
+mkdir -p "$bin"
+log="$bin/build.log"
+if ! cmake --preset "$preset" >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
+set +e
+cmake --build --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)" --target halvex halvex-gensim 2>&1 |
+    tee -a "$log" |
+    awk -v targets=2 '
+        # Each of the two targets counts from 0 to 100 %; the line shows the whole build.
+        /^\[ *[0-9]+%\]/ { p = substr($0, 2, index($0, "%") - 2) + 0
+                            if (p < last) done++
+                            last = p
+                            printf "\rBuilding Halvex ... %3d%%", (done * 100 + p) / targets; fflush() }
+        END { printf "\r\033[K" }'
+built=${PIPESTATUS[0]}
+set -e
+if [ "$built" -ne 0 ]; then
+    echo "The build failed; the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+fi
+
+# A login session gives every user a private runtime folder; a shell without one (root over ssh, a
+# container) gets one of its own here, made as the session would make it, so Qt does not warn about it.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/runtime-$(id -u)"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
 
 # The working directory holds the operator's files; a sample catalogue is put there only when none is.
 workdir="$top/run"
@@ -38,6 +69,13 @@ for _ in $(seq 50); do
     kill -0 "$bank" 2>/dev/null || { echo "the simulated generator bank did not start" >&2; exit 1; }
     sleep 0.1
 done
+
+# On the simulated bank the e-mail reports go into run/mail/, one file a message, through a stand-in for
+# the mail program first on the PATH; nothing is sent.
+mkdir -p "$workdir/bin" "$workdir/mail"
+ln -sf "$top/scripts/demo-sendmail" "$workdir/bin/sendmail"
+export PATH="$workdir/bin:$PATH"
+export HALVEX_DEMO_MAIL="$workdir/mail"
 
 cd "$workdir"
 "$bin/bin/halvex" || status=$?

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "generator/QtSerialPort.h"
 #include "i18n/Messages.h"
+#include "operations/ProgramFolder.h"
 #include "reporting/EmailReport.h"
 #include "reporting/SendmailService.h"
 #include "support/Clock.h"
@@ -19,21 +20,36 @@ int main(int argc, char** argv) {
     // The program ends through Quit (or when start-up says so), not when its last window closes.
     app.setQuitOnLastWindowClosed(false);
 
+    // Started in a folder without the language files and the catalogue, the program finds the shipped
+    // ones and works where the operator's files belong; the caption then says where that is.
+    const halvex::ProgramFolder place =
+        halvex::ChooseProgramFolder(QDir::currentPath(), halvex::UserDataFolder(),
+                                    halvex::ShippedDataFolders(QCoreApplication::applicationDirPath()));
+    if (place.moved && !QDir::setCurrent(place.folder))
+        qWarning("Halvex cannot work in %s", qPrintable(place.folder));
     const QString workingDirectory = QDir::currentPath();
     halvex::MessageBoxDialogs dialogs;
     halvex::SystemClock clock;
     halvex::SendmailService mail;
-    halvex::LockFileInstanceGuard instanceGuard;
+    halvex::LocalInstanceGuard instanceGuard;
     halvex::DetachedLauncher launcher;
     halvex::Session session(workingDirectory, {dialogs, mail, clock, instanceGuard, launcher,
                                                [] { return std::make_unique<halvex::QtSerialPort>(); },
                                                [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
-    // A message that could not be delivered is logged and shown without stopping the operator.
+    session.setFolderShown(place.worthTelling());
+    instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
+    // A message that could not be delivered is logged; a report that did not reach all its recipients
+    // is shown once, naming them, without stopping the operator.
     mail.setFailureHandler([&](const QString& to, const QString& why) {
         halvex::LogEmailFailure(workingDirectory, to, why, clock);
+    });
+    mail.setReportFailureHandler([&](const QList<halvex::MailFailure>& failed) {
+        QList<std::pair<QString, QString>> lines;
+        for (const halvex::MailFailure& f : failed)
+            lines.append({f.to, f.why});
         halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
-                           halvex::EmailNotSentNotice(session.texts(), to, why));
+                           halvex::EmailNotSentNotice(session.texts(), lines));
     });
     QObject::connect(
         &session, &halvex::Session::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

@@ -87,8 +87,13 @@ LanguageTexts ParseLanguageFile(const QStringList& lines) {
 }
 
 void ApplyTableTexts(const LanguageTexts& texts, LanguageTable& table) {
-    for (const TableText& t : texts.tableTexts)
+    for (const TableText& t : texts.tableTexts) {
+        // A message box asks or tells with these texts; left empty in a file (a translation not yet
+        // written), it would show up without words, so the text in place stands.
+        if (t.text.isEmpty() && t.key.startsWith(QStringLiteral("MSGBOX"), Qt::CaseInsensitive))
+            continue;
         table.setText(t.key, t.text);
+    }
 }
 
 } // namespace halvex

@@ -58,7 +58,8 @@ std::optional<LanguageEntry> ParseEntryLine(QStringView line);
 // Every entry of a language file's lines, the later line winning.
 LanguageTexts ParseLanguageFile(const QStringList& lines);
 
-// Stores the table texts in the language table; the keys the file lacks keep their texts.
+// Stores the table texts in the language table; the keys the file lacks keep their texts, and so do
+// the message boxes' texts and titles (MSGBOX...) that the file leaves empty.
 void ApplyTableTexts(const LanguageTexts& texts, LanguageTable& table);
 
 } // namespace halvex

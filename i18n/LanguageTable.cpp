@@ -109,6 +109,7 @@ constexpr TableEntry kEntries[] = {
     {"StepListText", "Steps"},
     {"ElapsedSecondsText", "Elapsed seconds"},
     {"LanguageText", "Language"},
+    {"FilesFolderText", "Files in"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -2,6 +2,8 @@
 
 #include "i18n/LanguageTable.h"
 
+#include <QStringList>
+
 namespace halvex {
 
 QString ChannelPortLine(const LanguageTable& table, int channelNumber, QStringView key) {
@@ -15,6 +17,23 @@ QString ChannelOwnedLine(const LanguageTable& table, int channelNumber, int owne
 
 QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why) {
     return table.text(u"EmailNotSentText") + u' ' + recipient + QStringLiteral(": ") + why;
+}
+
+QString EmailNotSentNotice(const LanguageTable& table, const QList<std::pair<QString, QString>>& failed) {
+    if (failed.isEmpty())
+        return {};
+    bool oneReason = true;
+    QStringList recipients;
+    for (const auto& [to, why] : failed) {
+        recipients.append(to);
+        oneReason = oneReason && why == failed.front().second;
+    }
+    if (oneReason)
+        return EmailNotSentNotice(table, recipients.join(QStringLiteral(", ")), failed.front().second);
+    QString text = table.text(u"EmailNotSentText") + u':';
+    for (const auto& [to, why] : failed)
+        text += u'\n' + to + QStringLiteral(": ") + why;
+    return text;
 }
 
 QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused) {

@@ -28,6 +28,12 @@ QString ChannelOwnedLine(const LanguageTable& table, int channelNumber, int owne
 // reason ("The report could not be sent to a@example.org: the mail program ended with 1").
 QString EmailNotSentNotice(const LanguageTable& table, const QString& recipient, const QString& why);
 
+// The one notice of a report that reached none or only some of its recipients (recipient, reason). When
+// every message failed for the same reason, the recipients stand in one line ("The report could not be
+// sent to a@example.org, b@example.org: no mail program"); otherwise each stands on a line of its own
+// with its reason.
+QString EmailNotSentNotice(const LanguageTable& table, const QList<std::pair<QString, QString>>& failed);
+
 // The notice of the serial ports that this user may not open: SerialAccessText, then one line a port,
 // MSG15, the channel number, ": " and the system's reason ("Channel 3: cannot open /dev/ttyUSB2:
 // Permission denied").

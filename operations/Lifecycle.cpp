@@ -94,7 +94,9 @@ bool Lifecycle::Start() {
     ReadConfiguration();
     LoadLanguage(view.selectedLanguageOption());
     if (!platform_.instanceGuard.acquire()) {
-        platform_.dialogs.tell(texts.text(u"MSGBOX1TEXT"), texts.text(u"MSGBOX1TITLE"));
+        // The running copy comes to the front; only when it cannot be reached is the operator told.
+        if (!platform_.instanceGuard.raiseRunningCopy())
+            platform_.dialogs.tell(texts.text(u"MSGBOX1TEXT"), texts.text(u"MSGBOX1TITLE"));
         view.endProgram();
         return false;
     }
@@ -104,7 +106,11 @@ bool Lifecycle::Start() {
         c.clientEmails.clear();
     }
     LetEventsRun();
-    view.setWindowCaption(MainWindowCaption());
+    QString caption = MainWindowCaption();
+    if (folderShown_)
+        caption +=
+            QStringLiteral(" - ") + texts.text(u"FilesFolderText") + u' ' + QDir::toNativeSeparators(folder_);
+    view.setWindowCaption(caption);
     engine.values.openChannel = -1;
     const QString defaultToolTip = texts.text(u"DefaultControlToolTipText");
     for (int i = 0; i < ChannelCount; ++i) {

@@ -64,6 +64,9 @@ public:
     void LoadLanguage(int option);
 
     void setMailWaitMs(int ms) { mailWaitMs_ = ms; }
+    // The window's caption also names the working directory: the files were not all where the
+    // program was started, so the operator is told where they are.
+    void setFolderShown(bool shown) { folderShown_ = shown; }
 
 private:
     void ReadConfiguration();
@@ -79,6 +82,7 @@ private:
     Platform platform_;
     std::optional<int> heldApplyPattern_; // the configuration's Apply entry, selected once the list is built
     int mailWaitMs_ = DefaultMailWaitMs;
+    bool folderShown_ = false;
 };
 
 } // namespace halvex

@@ -72,6 +72,9 @@ QStringList SendEmailReport(const QString& folder, const EmailReport& report, Ma
     entry += text;
     AppendEmailLog(folder, {entry.chopped(2), QString()});
 
+    // Every report gets a number of its own, shared by its messages.
+    static int lastReport = 0;
+    const int reportNumber = ++lastReport;
     QStringList refused;
     for (const QString& recipient : recipients) {
         const QString to = recipient.trimmed();
@@ -83,7 +86,7 @@ QStringList SendEmailReport(const QString& folder, const EmailReport& report, Ma
                             clock);
             continue;
         }
-        mail.send({to, QString::fromLatin1(EmailSubject), text});
+        mail.send({to, QString::fromLatin1(EmailSubject), text, reportNumber});
     }
     return refused;
 }

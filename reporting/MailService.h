@@ -12,6 +12,14 @@ struct MailMessage {
     QString to;
     QString subject;
     QString body; // lines ended by CR LF
+    // The messages of one report (one to each recipient) share a number; 0 is a message on its own.
+    int report = 0;
+};
+
+// A message of a report that could not be delivered, and why.
+struct MailFailure {
+    QString to;
+    QString why;
 };
 
 // The platform's mail service. send() hands a message over and returns at once; delivery happens in

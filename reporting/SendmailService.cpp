@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <utility>
+
 namespace halvex {
 
 namespace {
@@ -47,6 +49,10 @@ SendmailService::~SendmailService() {
 }
 
 QString SendmailService::FindSendmailProgram() {
+    // A sendmail on the PATH comes first, so that a stand-in put there (the simulated bank's) is used.
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("sendmail"));
+    if (!onPath.isEmpty())
+        return onPath;
     for (const char* path : {"/usr/sbin/sendmail", "/usr/lib/sendmail"}) {
         const QFileInfo info(QString::fromLatin1(path));
         if (info.exists() && info.isExecutable())
@@ -67,6 +73,7 @@ std::vector<MailMessage> SendmailService::abandon() {
         left.push_back(current_);
     left.insert(left.end(), queue_.begin(), queue_.end());
     queue_.clear();
+    reportFailures_.clear();
     if (process_) {
         QProcess* running = process_;
         process_ = nullptr;
@@ -157,8 +164,20 @@ void SendmailService::finish(bool ok, const QString& why) {
             done->kill();
         done->deleteLater();
     }
-    if (!ok && onFailure_)
-        onFailure_(current_.to, why);
+    if (!ok) {
+        if (onFailure_)
+            onFailure_(current_.to, why);
+        reportFailures_.append({current_.to, why});
+    }
+    // The messages of a report are handed over together, so the report ends where the queue holds no
+    // more of it.
+    const bool reportDone =
+        current_.report == 0 || queue_.empty() || queue_.front().report != current_.report;
+    if (reportDone && !reportFailures_.isEmpty()) {
+        const QList<MailFailure> failed = std::exchange(reportFailures_, {});
+        if (onReportFailure_)
+            onReportFailure_(failed);
+    }
     busy_ = false;
     QTimer::singleShot(0, this, [this] {
         if (!busy_)

@@ -2,6 +2,7 @@
 
 #include "reporting/MailService.h"
 
+#include <QList>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
@@ -29,7 +30,8 @@ namespace halvex {
 class SendmailService : public QObject, public MailService {
     Q_OBJECT
 public:
-    // With no program given, the first of /usr/sbin/sendmail, /usr/lib/sendmail and msmtp on the PATH.
+    // With no program given, the first of sendmail on the PATH, /usr/sbin/sendmail, /usr/lib/sendmail and
+    // msmtp on the PATH.
     explicit SendmailService(QString program = QString(), QStringList extraArguments = {},
                              QObject* parent = nullptr);
     ~SendmailService() override;
@@ -43,6 +45,11 @@ public:
     // Called on the window thread with the recipient and what went wrong.
     void setFailureHandler(std::function<void(const QString& to, const QString& why)> handler) {
         onFailure_ = std::move(handler);
+    }
+    // Called once a report's last message has been tried, with every message of it that failed, so a
+    // report to three recipients that cannot go out is told once, not three times.
+    void setReportFailureHandler(std::function<void(const QList<MailFailure>& failed)> handler) {
+        onReportFailure_ = std::move(handler);
     }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
@@ -62,6 +69,8 @@ private:
     bool busy_ = false;
     int timeoutMs_ = 60000;
     std::function<void(const QString&, const QString&)> onFailure_;
+    std::function<void(const QList<MailFailure>&)> onReportFailure_;
+    QList<MailFailure> reportFailures_; // of the report being delivered
 };
 
 } // namespace halvex

@@ -11,7 +11,13 @@ namespace halvex::test {
 class FakeGuard : public InstanceGuard {
 public:
     bool acquire() override { return free; }
+    bool raiseRunningCopy() override {
+        ++raiseAsked;
+        return raises;
+    }
     bool free = true;
+    bool raises = false; // whether the running copy answers
+    int raiseAsked = 0;
 };
 
 // Records the programs it is asked to start; it starts none unless told it may.

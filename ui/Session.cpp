@@ -141,6 +141,17 @@ bool Session::Quit() {
     return ended;
 }
 
+void Session::BringToFront() {
+    QWidget* front = window_->isVisible() ? static_cast<QWidget*>(window_.get()) : nullptr;
+    if (!front && window_->splash().isVisible())
+        front = &window_->splash();
+    if (!front)
+        return;
+    front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
+}
+
 void Session::showSplash(const QString& status) {
     window_->splash().ShowStatus(status);
 }

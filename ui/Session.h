@@ -69,6 +69,8 @@ public:
     // Email.log as not sent.
     static constexpr int DefaultMailWaitMs = Lifecycle::DefaultMailWaitMs;
     void setMailWaitMs(int ms) { lifecycle_->setMailWaitMs(ms); }
+    // Start-up names the working directory in the window's caption.
+    void setFolderShown(bool shown) { lifecycle_->setFolderShown(shown); }
 
     MainWindow& window() { return *window_; }
     ChannelEngine& engine() { return engine_; }
@@ -77,6 +79,9 @@ public:
     ChannelController& channels() { return *controller_; }
     LanguageTable& texts() { return texts_; }
     const QString& workingDirectory() const { return folder_; }
+
+    // A second copy was started: the main window (or the splash while start-up runs) comes to the front.
+    void BringToFront();
 
     // Loads the language of option button Option<option> and applies it to every window.
     void LoadLanguage(int option);

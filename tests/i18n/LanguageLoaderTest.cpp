@@ -107,6 +107,21 @@ TEST_F(LanguageLoaderTest, KeysAFileLacksKeepThePreviousLanguage) {
     EXPECT_EQ(table.text(u"MSG7"), QStringLiteral("Samlet køretid"));
 }
 
+// A message left empty in a file would ask its question without words; a label may well be empty.
+TEST_F(LanguageLoaderTest, AMessageLeftEmptyKeepsItsWordsButALabelTextMayBeEmpty) {
+    write(QStringLiteral("List.txt"), kFourteenNames);
+    write(QStringLiteral("French.txt"), {QStringLiteral("MSGBOX2TEXT = \"Aucun générateur détecté.\""),
+                                         QStringLiteral("MSGBOX2TITLE = \"Pilote\"")});
+    write(QStringLiteral("Danish.txt"),
+          {QStringLiteral("MSGBOX2TEXT = \"\""), QStringLiteral("msgbox2title = \"\""),
+           QStringLiteral("MSG11 = \"\"")});
+    load(5);
+    load(7);
+    EXPECT_EQ(table.text(u"MSGBOX2TEXT"), QString::fromUtf8("Aucun générateur détecté."));
+    EXPECT_EQ(table.text(u"MSGBOX2TITLE"), QStringLiteral("Pilote"));
+    EXPECT_EQ(table.text(u"MSG11"), QString());
+}
+
 struct ListCase {
     const char* name;
     int lineCount;
@@ -177,6 +192,14 @@ TEST(ComposedMessages, TakeTheirWordsFromTheTable) {
     EXPECT_EQ(ChannelPortLine(table, 127, u"PortFailedText"), QStringLiteral("Channel 127: the port failed"));
     EXPECT_EQ(EmailNotSentNotice(table, QStringLiteral("a@example.org"), QStringLiteral("refused")),
               QStringLiteral("The report could not be sent to a@example.org: refused"));
+    // One notice for a whole report: one line when every recipient failed alike, a line each otherwise.
+    EXPECT_EQ(
+        EmailNotSentNotice(table,
+                           {{"a@example.org", "no mail program"}, {"b@example.org", "no mail program"}}),
+        QStringLiteral("The report could not be sent to a@example.org, b@example.org: no mail program"));
+    EXPECT_EQ(EmailNotSentNotice(table, {{"a@example.org", "status 1"}, {"b@example.org", "status 75"}}),
+              QStringLiteral(
+                  "The report could not be sent to:\na@example.org: status 1\nb@example.org: status 75"));
 
     table.setText(u"MSG15", QStringLiteral("Kanal"));
     table.setText(u"PortFailedText", QStringLiteral("Anschluss ausgefallen"));

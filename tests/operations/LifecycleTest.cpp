@@ -353,6 +353,26 @@ TEST_F(LifecycleTest, StartRunsItsStepsInOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// Started where its files were not, the caption names the folder that holds them, in the language read.
+TEST_F(LifecycleTest, TheCaptionNamesTheFolderOfTheFilesWhenTheyWereNotWhereItStarted) {
+    const QString languages = QStringLiteral(HALVEX_LANGUAGES_DIR);
+    QDir().mkpath(dir.filePath("Languages"));
+    for (const QString& name : QDir(languages).entryList(QDir::Files))
+        QFile::copy(QDir(languages).filePath(name), dir.filePath("Languages/" + name));
+    for (const auto& [config, words] :
+         {std::pair<QString, QString>{"Option4=True", "Files in"}, {"Option10=True", "Dateien in"}}) {
+        WriteConfig({config});
+        dialogs.answers = {false};
+        Make();
+        lifecycle->setFolderShown(true);
+        log.clear();
+        ASSERT_TRUE(lifecycle->Start());
+        const QString caption = "windowCaption:Halvex v1.24a 19200 baud" + AboutText() + " - " + words + " " +
+                                QDir::toNativeSeparators(dir.path());
+        EXPECT_TRUE(log.contains(caption)) << log.filter("windowCaption").join(", ").toStdString();
+    }
+}
+
 TEST_F(LifecycleTest, ASecondCopyIsRefusedInTheConfiguredLanguageAndNothingIsSaved) {
     const QString languages = QStringLiteral(HALVEX_LANGUAGES_DIR);
     QDir().mkpath(dir.filePath("Languages"));
@@ -366,6 +386,19 @@ TEST_F(LifecycleTest, ASecondCopyIsRefusedInTheConfiguredLanguageAndNothingIsSav
     EXPECT_EQ(log, (QStringList{"clearSelection", "applySetting:Option10", "applyLanguage", "currentOptions",
                                 "showOptions", "events", "selectedLanguageOption", "applyLanguage", "acquire",
                                 QString::fromUtf8("tell:Halvex|Halvex l\u00e4uft bereits."), "endProgram"}));
+    EXPECT_FALSE(Exists("ChannelData.txt"));
+    EXPECT_FALSE(timer.isEnabled());
+}
+
+// A running copy that answers comes to the front and the second copy ends without a word.
+TEST_F(LifecycleTest, ASecondCopyThatReachesTheRunningOneEndsWithoutAMessage) {
+    guard.free = false;
+    guard.raises = true;
+    Make();
+    EXPECT_FALSE(lifecycle->Start());
+    EXPECT_EQ(guard.raiseAsked, 1);
+    EXPECT_FALSE(log.filter("tell:").size() > 0) << log.join(", ").toStdString();
+    EXPECT_EQ(log.last(), "endProgram");
     EXPECT_FALSE(Exists("ChannelData.txt"));
     EXPECT_FALSE(timer.isEnabled());
 }

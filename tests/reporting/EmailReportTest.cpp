@@ -77,6 +77,13 @@ TEST(EmailReport, SendsOneMessageARecipientAndLogsTheReport) {
     EXPECT_EQ(ReadBytes(dir.filePath("Email.log")),
               QByteArray("22/12/2026 13:45:07 ann@example.org, bo@example.org\r\n") + text.toLatin1() +
                   "\r\n");
+    // The two messages are one report, told as one when they fail; the next report is another.
+    EXPECT_NE(mail.sent[0].report, 0);
+    EXPECT_EQ(mail.sent[1].report, mail.sent[0].report);
+    EXPECT_TRUE(SendEmailReport(dir.path(), report, mail, kClock).isEmpty());
+    ASSERT_EQ(mail.sent.size(), 4u);
+    EXPECT_EQ(mail.sent[3].report, mail.sent[2].report);
+    EXPECT_NE(mail.sent[2].report, mail.sent[0].report);
 }
 
 TEST(EmailReport, FramesTheBodyWithTheHeaderAndFooterFiles) {

@@ -267,6 +267,68 @@ TEST_F(Sendmail, ReportsFailuresWithoutHoldingUpItsCaller) {
     EXPECT_TRUE(failures[1].contains("blank"));
 }
 
+// A report goes to each recipient in a message of its own; when they cannot be delivered, the report is
+// told once with all of them, and the next report on its own.
+TEST_F(Sendmail, TellsAFailedReportOnceWithAllItsRecipients) {
+    SendmailService service(dir.filePath("no-such-program"));
+    QList<QStringList> told;
+    int perMessage = 0;
+    service.setFailureHandler([&](const QString&, const QString&) { ++perMessage; });
+    service.setReportFailureHandler([&](const QList<MailFailure>& failed) {
+        QStringList to;
+        for (const MailFailure& f : failed)
+            to << f.to;
+        told << to;
+    });
+    service.send({"ann@example.org", "s", "x", 7});
+    service.send({"bo@example.org", "s", "x", 7});
+    service.send({"cy@example.org", "s", "x", 7});
+    service.send({"dee@example.org", "s", "x", 8});
+    service.send({"eve@example.org", "s", "x", 0});
+    service.send({"fay@example.org", "s", "x", 0});
+    PumpUntil([&] { return service.pending() == 0; }, 5000);
+    EXPECT_EQ(perMessage, 6);
+    EXPECT_EQ(told, (QList<QStringList>{{"ann@example.org", "bo@example.org", "cy@example.org"},
+                                        {"dee@example.org"},
+                                        {"eve@example.org"},
+                                        {"fay@example.org"}}));
+}
+
+// The simulated bank's stand-in, put first on the PATH as sendmail, is the program found, and it keeps
+// every message in a file of its own.
+TEST_F(Sendmail, TheStandInOnThePathKeepsEachMessageInItsMailFolder) {
+    QDir(dir.path()).mkpath("bin");
+    ASSERT_TRUE(QFile::link(QStringLiteral(HALVEX_DEMO_SENDMAIL), dir.filePath("bin/sendmail")));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ":" + oldPath);
+    qputenv("HALVEX_DEMO_MAIL", dir.filePath("mail").toLocal8Bit());
+    EXPECT_EQ(SendmailService::FindSendmailProgram(), dir.filePath("bin/sendmail"));
+    {
+        SendmailService service;
+        bool failed = false;
+        service.setFailureHandler([&](const QString&, const QString&) { failed = true; });
+        service.send({"ann@example.org", "Remote Treatment Report", "paused\r\n", 1});
+        service.send({"bo@example.org", "Remote Treatment Report", "paused\r\n", 1});
+        PumpUntil([&] { return service.pending() == 0; }, 10000);
+        EXPECT_FALSE(failed);
+    }
+    qputenv("PATH", oldPath);
+    qunsetenv("HALVEX_DEMO_MAIL");
+    const QStringList kept = QDir(dir.filePath("mail")).entryList({"*.eml"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 2) << kept.join(", ").toStdString();
+    QStringList to;
+    for (const QString& name : kept) {
+        QFile f(dir.filePath("mail/" + name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray message = f.readAll();
+        EXPECT_TRUE(message.endsWith("\r\n\r\npaused\r\n")) << message.toStdString();
+        to << QString::fromLatin1(message.left(message.indexOf("\r\n")));
+        EXPECT_TRUE(name.endsWith(to.last().mid(4) + ".eml")) << name.toStdString();
+    }
+    to.sort();
+    EXPECT_EQ(to, (QStringList{"To: ann@example.org", "To: bo@example.org"}));
+}
+
 TEST_F(Sendmail, HandsTheMessageOnStandardInputWithTheAddressOnlyInItsHeader) {
     const QString captured = dir.filePath("captured");
     const QString args = dir.filePath("args");

@@ -413,5 +413,57 @@ TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
     EXPECT_TRUE(next.acquire());
 }
 
+// The guard on a real local socket under a name of the test's own.
+TEST(LocalInstanceGuard, ASecondCopyBringsTheRunningOneToTheFront) {
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("halvex.lock");
+    const QString name = QStringLiteral("halvex-test-%1").arg(QCoreApplication::applicationPid());
+    {
+        LocalInstanceGuard running(lock, name);
+        int raised = 0;
+        running.setRaiseHandler([&] { ++raised; });
+        ASSERT_TRUE(running.acquire());
+        EXPECT_TRUE(running.listening());
+
+        LocalInstanceGuard second(lock, name);
+        EXPECT_FALSE(second.acquire());
+        EXPECT_TRUE(second.raiseRunningCopy());
+        EXPECT_EQ(raised, 1);
+        EXPECT_TRUE(second.raiseRunningCopy());
+        EXPECT_EQ(raised, 2);
+    }
+
+    // A copy that holds the lock but does not answer: the second copy gives up and says so.
+    {
+        LockFileInstanceGuard silent(lock);
+        ASSERT_TRUE(silent.acquire());
+        LocalInstanceGuard second(lock, name);
+        EXPECT_FALSE(second.acquire());
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_FALSE(second.raiseRunningCopy());
+        EXPECT_LE(waited.elapsed(), LocalInstanceGuard::AnswerWaitMs + 1000);
+    }
+
+    // A copy that died leaves its lock and its socket behind; the next one takes both over.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LocalInstanceGuard crashed(lock, name);
+        _exit(crashed.acquire() && crashed.listening() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    LocalInstanceGuard next(lock, name);
+    int raised = 0;
+    next.setRaiseHandler([&] { ++raised; });
+    ASSERT_TRUE(next.acquire());
+    EXPECT_TRUE(next.listening());
+    LocalInstanceGuard second(lock, name);
+    EXPECT_TRUE(second.raiseRunningCopy());
+    EXPECT_EQ(raised, 1);
+}
+
 } // namespace
 } // namespace halvex::test
