@@ -61,6 +61,13 @@ AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced
     generatorCount_ = Control<QLineEdit>(this, "Text5");
     reload_ = Control<QPushButton>(this, "Command17");
     ports_ = Control<QListWidget>(this, "List8");
+    // A device name or a problem line longer than the list is wrapped onto a second line, never cut
+    // or pushed out of sight to the right (lines of one height, as the form builder makes its lists,
+    // would not wrap).
+    ports_->setWordWrap(true);
+    ports_->setTextElideMode(Qt::ElideNone);
+    ports_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ports_->setUniformItemSizes(false);
     rescan_ = Control<QPushButton>(this, "Command14");
     identify_ = Control<QPushButton>(this, "Command13");
     generatorsFound_ = Control<QLabel>(this, "Label44");

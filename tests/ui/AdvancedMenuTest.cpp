@@ -2,6 +2,9 @@
 
 #include "generator/FakeSerialPort.h"
 
+#include <QListWidget>
+#include <QScrollBar>
+
 #include <chrono>
 #include <thread>
 
@@ -16,6 +19,25 @@ TEST_F(AdvancedMenuTest, AdvancedShowsTheMenuAndItsCloseButtonHidesIt) {
     EXPECT_TRUE(find("Frame4")->isVisible());
     Click("Command11");
     EXPECT_FALSE(find("Frame4")->isVisible());
+}
+
+// The device names of the simulated bank are longer than the list is wide: they wrap, whole, and the
+// list never needs scrolling sideways.
+TEST_F(AdvancedMenuTest, ALongDeviceNameWrapsInsideTheDeviceList) {
+    Click("Command10");
+    auto* list = qobject_cast<QListWidget*>(find("List8"));
+    ASSERT_NE(list, nullptr);
+    const QString name = "Prolific USB-to-Serial Comm Port (simulated, second bank)";
+    ASSERT_GT(QFontMetrics(list->font()).horizontalAdvance(name), list->viewport()->width());
+    list->addItem(name);
+    list->addItem("Some Modem");
+    QCoreApplication::processEvents();
+    const QRect wrapped = list->visualItemRect(list->item(0));
+    const QRect single = list->visualItemRect(list->item(1));
+    EXPECT_LE(wrapped.right(), list->viewport()->width()) << "nothing runs out to the right";
+    EXPECT_GE(wrapped.height(), 2 * QFontMetrics(list->font()).height()) << "the name takes a second line";
+    EXPECT_LT(single.height(), wrapped.height());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(AdvancedMenuTest, LeavingTheRefreshRateSetsTheTimerAndTheGateLabel) {
