@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Halvex, and starts it on a simulated bank of 8 generators in ./run/.
 # When Halvex ends, the simulated bank is stopped.
 set -euo pipefail

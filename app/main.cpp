@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 #include "generator/QtSerialPort.h"
 #include "i18n/Messages.h"

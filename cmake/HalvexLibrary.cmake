@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # halvex_library(<folder> SOURCES ... [PUBLIC <targets>...] [PRIVATE <targets>...])
 #
 # One folder of the program as the static library halvex_<folder>. Its include directory holds that folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole catalogue file from the fuzzer: load it, list it, and assemble every set it holds.
 #include "FuzzInput.h"
 

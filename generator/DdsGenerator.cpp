@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DDS generator the program was built for, behind a Prolific PL2303 USB-to-serial adapter.
 //
 // One command a line, plain ASCII ended by one line feed (no CR), at 19200 baud, 8 data bits, no parity,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/QtSerialPort.h"
 
 #include "generator/GeneratorLog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as the desktop's icon theme wants it: PNG files of the usual sizes and one
 // SVG, all painted by the same code that paints the windows' icon.
 //

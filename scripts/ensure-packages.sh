@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Halvex needs to build, test and run, but only those that are missing.
 # Sourced by run.sh and test.sh; takes the package names as arguments.
 halvex_ensure_packages() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tick of 127 running channels in the worst case: gate on, a feathering pattern, the duplicate scan
 // on for every channel, every channel with the same client name and frequency.
 #include "NullPort.h"

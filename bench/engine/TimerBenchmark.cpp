@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real scheduler timer at 66 ticks a second for 20 seconds: ticks counted against the wall clock,
 // and the same for each half of the run, so a drift that grows with the run shows.
 #include "NullPort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formatting and writing "bf" commands through GeneratorBank::SendGeneratorCommand to a recording port.
 // The tick needs at most 127 channels x 66 ticks = 8,382 commands a second.
 #include "generator/FakeSerialPort.h"

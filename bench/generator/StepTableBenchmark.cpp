@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of the step tables: 127 channels with 50,000 loaded steps each, and 127 that were never
 // loaded. Only loaded rows are stored, so a full bank costs about 24 bytes a row and an empty one nothing.
 #include "engine/StepTable.h"

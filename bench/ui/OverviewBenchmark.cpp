@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bank overview's refresh of all 127 rows, and the program graph of a 50,000-step program, offscreen.
 #include "database/ApplyTable.h"
 #include "engine/ChannelControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One character typed into the search field of the real main window, offscreen, with a catalogue of
 // 20,000 sets loaded: the list is rebuilt and its view painted again. The figure that matters is the time
 // per keystroke, which must stay within one frame (16 ms); the median, 90th percentile and worst

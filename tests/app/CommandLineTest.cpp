@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as started from a terminal with arguments: it answers and ends, with no display at all.
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher of the desktop entry: it seeds the user's data folder and brings in updated shipped
 // language files without touching those the operator changed.
 #include "operations/ProgramFolder.h"

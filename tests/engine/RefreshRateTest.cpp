@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/RefreshRate.h"
 #include "engine/ChannelEngine.h"
 #include "engine/SchedulerTimer.h"

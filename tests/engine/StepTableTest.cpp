@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/StepTable.h"
 #include "engine/ChannelState.h"
 #include "support/Numbers.h"

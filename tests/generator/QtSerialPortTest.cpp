@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real serial stack against the simulated bank: QtSerialPort writing to the bank's pseudo-terminals.
 #include "generator/QtSerialPort.h"
 #include "CoreApplication.h"

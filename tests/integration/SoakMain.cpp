@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak runs' program: one QApplication, offscreen unless a display was chosen, for the runs that
 // keep a window open beside the bank.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole bank at full speed: 127 simulated generators, every channel gated with an Apply pattern, the
 // real scheduler timer at 66 ticks a second, for HALVEX_SOAK_SECONDS (default 60). Every command the
 // engine wrote must reach its generator in order, none lost or doubled; the tick count must keep to the

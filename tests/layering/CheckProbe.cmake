@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one include probe of BUILD_DIR and checks the outcome: EXPECT=refused wants the build to stop
 # because HEADER is not found; EXPECT=allowed wants it to compile.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the custom set window as the operator finds it, for screenshots of the layout. Not a test; run it
 // under a display (or Xvfb) and capture the screen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom set window, driven as the operator drives it: typing into the fields, clicking the buttons
 // and moving the focus, over a temporary working folder.
 #include "ui/ManualEntry.h"

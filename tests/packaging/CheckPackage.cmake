@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and looks inside it: every file in its place under /usr,
 # the control fields a user's package manager reads, stripped programs, and the changelog, metadata and
 # program agreeing on the version. lintian, when it is installed, must find nothing to warn about.

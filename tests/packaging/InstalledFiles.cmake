@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What an install puts under its prefix, for the install and the package checks alike.
 set(HALVEX_INSTALLED_FILES
     bin/halvex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvex-gensim as a program: started, written to through the real serial port, and stopped.
 #include "CoreApplication.h"
 

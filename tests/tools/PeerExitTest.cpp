@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that has a bank port open and is killed before it can close it: its port holds the
 // terminal in exclusive mode, which no one takes off once it has gone.
 #include "CoreApplication.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A peer of a serial port for tests of what a killed program leaves behind on the simulated bank.
 //
 //   gensim_serial_peer hold PATH   opens PATH as the program does, writes "bw1", prints "open" and waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against the layout and the English texts of the operator's manual: every place and
 // size is typed here in twips as the manual gives it and compared with the widget the window built.
 #include "EnglishControlTexts.h"

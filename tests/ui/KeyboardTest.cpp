@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven from the keyboard, and what a screen reader is told about its controls.
 #include "WindowFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests need one QApplication for the whole run; GoogleTest's own main creates none.
 #include <QApplication>
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a screen smaller than itself: it is drawn smaller as a whole, so that every control,
 // Quit included, stays on the screen and can be clicked, and at full size it is the layout exactly.
 #include "WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of every window, in every shipped language, fits the control that shows it at the
 // program's fonts: a label or button may draw a long caption smaller, but never below the readable
 // floor, and nothing may be cut.

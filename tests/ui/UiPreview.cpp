@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the main window as it looks in use, for screenshots of the layout: a catalogue from the working
 // directory, a few generators found, two sets picked and a running channel. Not a test; run it under a
 // display (or Xvfb) and capture the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]... [--replug PORT@SECONDS]...
 //
 // A bank of simulated generators on pseudo-terminals, linked in DIR/gensim and mapped in
