@@ -78,13 +78,3 @@ BENCHMARK(BM_GraphLayoutOf50000Steps)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace halvex
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

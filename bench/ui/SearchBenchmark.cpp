@@ -110,14 +110,3 @@ void BM_TypeSearchCharacter(benchmark::State& state) {
 BENCHMARK(BM_TypeSearchCharacter)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Offscreen unless the caller chose a display, so the benchmark runs on a machine without one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
