@@ -149,13 +149,14 @@ void Soak::Run(int seconds, int pulledPort, bool overview) {
         StartChannel(engine, ch, "0");
     }
 
-    int returns = 0;
+    int returns = 0, replugs = 0;
     QTimer plug;
     QTimer watch;
     if (pulledPort) {
         QObject::connect(&sim, &GeneratorBankSim::plugChanged, [&](int port, bool plugged) {
             if (port == pulledPort && !plugged)
                 ledger.Lost(port);
+            replugs += port == pulledPort && plugged;
         });
         view.onBack = [&](int channel) { returns += channel == pulledPort - 1; };
         QObject::connect(&plug, &QTimer::timeout, [&] {
@@ -168,6 +169,8 @@ void Soak::Run(int seconds, int pulledPort, bool overview) {
             plug.start(5000);
             sim.unplug(pulledPort);
         });
+        // No pull or return in the last two seconds: every return has the time to be taken up.
+        QTimer::singleShot((seconds - 2) * 1000, [&] { plug.stop(); });
         QObject::connect(&watch, &QTimer::timeout, [&] { found.WatchGenerators(); });
         watch.start(GeneratorDiscovery::WatchIntervalMs);
     }
@@ -234,8 +237,9 @@ void Soak::Run(int seconds, int pulledPort, bool overview) {
     EXPECT_EQ(ledger.unexpected, 0) << "commands doubled";
     std::printf("soak: %lld commands, %.0f a second\n", commands, commands / (wallMs / 1000));
     if (pulledPort) {
-        // Pulled at 5 s, back at 10 s, pulled at 15 s, ...: every return before the end was taken up.
-        EXPECT_EQ(returns, (seconds - 1) / 10) << "returns of port " << pulledPort;
+        // Pulled at 5 s, back at 10 s, pulled at 15 s, ...: every return was taken up.
+        EXPECT_GE(replugs, (seconds - 3) / 10);
+        EXPECT_EQ(returns, replugs) << "returns of port " << pulledPort;
         EXPECT_GT(ledger.delivered[pulledPort], 0);
     }
     if (overview) {
