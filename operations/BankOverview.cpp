@@ -61,7 +61,7 @@ std::vector<OverviewRow> BankOverview::Rows() {
     return rows;
 }
 
-QString OverviewStatusText(const LanguageTable& texts, std::int32_t status) {
+QString ChannelStateText(const LanguageTable& texts, std::int32_t status) {
     switch (status) {
     case Running:
         return texts.text(u"ChannelRunningText");

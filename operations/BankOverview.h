@@ -54,8 +54,9 @@ private:
     std::array<Totals, ChannelCount> totals_;
 };
 
-// The status in words, in the language of `texts`.
-QString OverviewStatusText(const LanguageTable& texts, std::int32_t status);
+// A channel status in words (Stopped, Running, Paused, Held), in the language of `texts`: the channel
+// buttons' descriptions and the overview say it the same way.
+QString ChannelStateText(const LanguageTable& texts, std::int32_t status);
 // "1:02:03" or "2:03" for a number of seconds (whole seconds, rounded down).
 QString OverviewDurationText(double seconds);
 // The clock time at which a program ends, `now` plus the seconds left, as "HH:mm:ss", with the date in

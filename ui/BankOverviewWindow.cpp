@@ -111,7 +111,7 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
     case ClientColumn:
         return r.clients;
     case StatusColumn:
-        return OverviewStatusText(texts_, r.status);
+        return ChannelStateText(texts_, r.status);
     case StepColumn:
         return QStringLiteral("%1 / %2").arg(r.step).arg(r.steps);
     case FrequencyColumn:

@@ -6,6 +6,7 @@
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageTable.h"
+#include "operations/BankOverview.h"
 #include "support/Dialogs.h"
 #include "support/ProgramInfo.h"
 #include "ui/AdvancedMenu.h"
@@ -445,14 +446,9 @@ void MainWindow::setChannelNote(int channel, const QString& note) {
 
 void MainWindow::ShowChannelDescription(int channel) {
     // Each status has its own colour; the words say the same for whoever cannot tell the colours apart.
-    static const char* const StateKeys[] = {"ChannelStoppedText", "ChannelPausedText", "ChannelRunningText",
-                                            "ChannelHeldText"};
-    static_assert(Stopped == 0 && Paused == 1 && Running == 2 && Held == 3);
     const std::size_t c = std::size_t(channel);
     const QString tip = channelToolTip(channel);
-    const std::int32_t state = channelStates_[c];
-    QString description =
-        language_.text(QString::fromLatin1(StateKeys[state >= 0 && state <= 3 ? state : 0]));
+    QString description = ChannelStateText(language_, channelStates_[c]);
     if (!channelNotes_[c].isEmpty())
         description += u'\n' + channelNotes_[c];
     channelDescriptions_[c] = description;

@@ -109,7 +109,7 @@ TEST(OverviewTexts, DurationsEndTimesAndStatusWords) {
     const std::pair<ChannelStatus, const char*> words[] = {
         {Stopped, "Stopped"}, {Running, "Running"}, {Paused, "Paused"}, {Held, "Held"}};
     for (const auto& [status, word] : words)
-        EXPECT_EQ(OverviewStatusText(texts, status), word);
+        EXPECT_EQ(ChannelStateText(texts, status), word);
 }
 
 } // namespace
