@@ -93,6 +93,7 @@ void LoadStepTable(ChannelEngine& engine, int channel, const QStringList& progra
     ChannelState& c = engine.channels[std::size_t(channel)];
     c.stepCount = int(std::min<qsizetype>(programLines.size(), std::numeric_limits<int>::max()));
     c.steps.load(programLines);
+    c.programErased = false;
 }
 
 QStringList StepListLines(const ChannelState& channel) {

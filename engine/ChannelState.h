@@ -47,6 +47,10 @@ struct ChannelState {
     QString clientNames;
     QString clientEmails;
     StepTable steps;
+    // Erase Channel forgot the channel's client and program. Its rows and position stay as they were
+    // (the next load overwrites them), but nothing shows them as the channel's program; the next load
+    // of a program clears it.
+    bool programErased = false;
 };
 
 // Values shared by the tick, the channel operations and channel loading.

@@ -97,6 +97,8 @@ constexpr TableEntry kEntries[] = {
     {"OverviewApplyText", "Apply"},
     {"OverviewFilterText", "Client:"},
     {"OverviewRepeatsText", "repeats"},
+    {"OverviewNotConnectedText", "not connected"},
+    {"OverviewGatedText", "%1 (gated)"},
     {"GraphRestText", "rest"},
     {"GraphStepText", "Step %1: %2, %3"},
     {"GraphGateText", "4 Hz gate"},

@@ -2,6 +2,7 @@
 #include "operations/BankOverview.h"
 
 #include "engine/ChannelEngine.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
 
@@ -9,6 +10,22 @@
 #include <cmath>
 
 namespace halvex {
+
+namespace {
+
+// The frequency of a running channel's current step as the tick works it out before the Apply pattern
+// and the gate: a sweep at the point its elapsed time has reached, 0 Hz for a rest.
+double StepHertz(const ChannelState& c) {
+    const auto row = c.steps.row(c.stepIndex);
+    if (!row || row->startFrequency <= 0)
+        return 0.0;
+    if (row->endFrequency > 0 && c.heldDwell != 0)
+        return row->startFrequency +
+               double(c.elapsed) / double(c.heldDwell) * (row->endFrequency - row->startFrequency);
+    return row->startFrequency;
+}
+
+} // namespace
 
 double BankOverview::SecondsFrom(int channel, int step) {
     const ChannelState& c = engine_.channels[std::size_t(channel)];
@@ -41,12 +58,22 @@ std::vector<OverviewRow> BankOverview::Rows() {
         r.channel = ch;
         r.clients = c.clientNames;
         r.status = c.status;
+        r.connected = !engine_.bank().generatorGone(ch);
+        r.repeats = c.repeatProgram == u"0";
+        r.colour = LookOfStatus(c.status).colour;
+        if (c.programErased) {
+            // Erased: shown as a channel that never had a program. Erasing needs a stopped channel and
+            // the next load clears the mark, so no time is left to count either.
+            rows.push_back(std::move(r));
+            continue;
+        }
         r.step = c.stepIndex;
         r.steps = c.stepCount;
-        r.hertz = c.lastSentFrequency * c.multiplier;
-        r.repeats = c.repeatProgram == u"0";
         r.applyPattern = c.applyPattern;
-        r.colour = LookOfStatus(c.status).colour;
+        // Sampled between ticks, a gated channel would show the frequency or 0 Hz depending on which
+        // tick came last; it shows the frequency its gate lets through.
+        r.gated = c.status == Running && c.gate4Hz;
+        r.hertz = (r.gated ? StepHertz(c) : c.lastSentFrequency) * c.multiplier;
         if (c.status != Stopped && c.steps.everLoaded()) {
             // Before the first step the whole program is ahead; within a step, what is left of it and
             // every step after it.

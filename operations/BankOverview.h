@@ -21,10 +21,15 @@ struct OverviewRow {
     int channel = 0; // index; its number is channel + 1
     QString clients; // the channel's client names
     std::int32_t status = Stopped;
-    int step = 0;  // the current step, 1-based; 0 before the first
-    int steps = 0; // the program's step count
-    // What the generator is sending now, in Hz: the last frequency sent to it, times the multiplier.
+    int step = 0;  // the current step, 1-based; 0 before the first (and for an erased channel)
+    int steps = 0; // the program's step count; 0 for an erased channel
+    // What the generator is sending now, in Hz: the last frequency sent to it, times the multiplier. A
+    // running gated channel sends its step's frequency every other tick and 0 Hz between: this is the
+    // step's frequency (times the multiplier), and `gated` says so.
     double hertz = 0.0;
+    bool gated = false;
+    // False while the channel's generator is pulled out: then nothing reaches it, whatever `hertz` says.
+    bool connected = true;
     // Seconds until the program ends: the rest of the current step and every step after it. Nothing for
     // a stopped channel, whose program is not under way.
     std::optional<double> secondsLeft;

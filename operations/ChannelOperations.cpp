@@ -237,6 +237,7 @@ void ChannelOperations::EraseChannel() {
     ChannelState& c = engine_.channels[std::size_t(ch)];
     c.clientNames.clear();
     c.clientEmails.clear();
+    c.programErased = true;
     SaveChannelDataOrTell();
     window_.clearSelection();
     window_.setClientNames(QString());

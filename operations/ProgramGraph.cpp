@@ -10,6 +10,8 @@
 namespace halvex {
 
 ProgramGraph::ProgramGraph(const ChannelState& channel) {
+    if (channel.programErased)
+        return;
     const int rows = channel.steps.loadedRows();
     steps_.reserve(std::size_t(rows));
     low_ = std::numeric_limits<double>::max();
@@ -49,6 +51,24 @@ double ProgramGraph::Y(const QRectF& area, double hertz) const {
     if (high - low < 1e-12)
         return area.center().y();
     return area.bottom() - (std::log10(hertz) - low) / (high - low) * area.height();
+}
+
+std::vector<double> ProgramGraph::ValueMarks(const QRectF& area, double spacing) const {
+    std::vector<double> marks;
+    if (high_ <= 0)
+        return marks;
+    marks.push_back(low_);
+    if (high_ == low_)
+        return marks;
+    // Y grows downwards: a mark higher up has the smaller Y.
+    const double top = Y(area, high_);
+    for (double decade = std::pow(10.0, std::floor(std::log10(low_)) + 1); decade < high_; decade *= 10) {
+        const double y = Y(area, decade);
+        if (decade > low_ && Y(area, marks.back()) - y >= spacing && y - top >= spacing)
+            marks.push_back(decade);
+    }
+    marks.push_back(high_);
+    return marks;
 }
 
 std::optional<GraphStep> ProgramGraph::StepAt(const QRectF& area, double x) const {

@@ -23,7 +23,8 @@ struct GraphStep {
 };
 
 // A channel's program as frequency over time, laid out once per loaded program. Frequencies are drawn on
-// a logarithmic axis from the lowest to the highest frequency the program sends; rests are gaps.
+// a logarithmic axis from the lowest to the highest frequency the program sends; rests are gaps. An
+// erased channel has no program to draw.
 class ProgramGraph {
 public:
     ProgramGraph() = default;
@@ -39,6 +40,10 @@ public:
     // logarithmic axis (a program of one frequency draws it across the middle).
     double X(const QRectF& area, double seconds) const;
     double Y(const QRectF& area, double hertz) const;
+    // The frequencies the value axis names, from the bottom up: the program's lowest and highest
+    // frequency, and between them every decade that stands at least `spacing` (a label's height) from
+    // the names below and above it.
+    std::vector<double> ValueMarks(const QRectF& area, double spacing) const;
     // The step under the horizontal position `x` of `area`; nothing outside the program.
     std::optional<GraphStep> StepAt(const QRectF& area, double x) const;
     // The moment of the channel now: the steps before its current one and the seconds it has spent in it.

@@ -13,11 +13,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace halvex {
@@ -29,6 +33,14 @@ constexpr const char16_t* ColumnKeys[BankOverviewModel::ColumnCount] = {
     u"OverviewFrequencyText", u"OverviewLeftText",   u"OverviewEndsText",   u"OverviewApplyText"};
 
 } // namespace
+
+QString OverviewFrequencyText(const LanguageTable& texts, const OverviewRow& row) {
+    if (!row.connected)
+        return texts.text(u"OverviewNotConnectedText");
+    if (row.gated)
+        return texts.text(u"OverviewGatedText").replace(QStringLiteral("%1"), NumberText(row.hertz));
+    return NumberText(row.hertz);
+}
 
 BankOverviewModel::BankOverviewModel(const LanguageTable& texts, QObject* parent)
     : QAbstractTableModel(parent), texts_(texts) {}
@@ -88,7 +100,8 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
         case StepColumn:
             return r.step;
         case FrequencyColumn:
-            return r.hertz;
+            // A generator that is not connected receives nothing: below every frequency.
+            return r.connected ? r.hertz : -1.0;
         case LeftColumn:
         case EndsColumn:
             // A program that repeats never ends: it sorts after every program that does, a stopped one
@@ -115,7 +128,7 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
     case StepColumn:
         return QStringLiteral("%1 / %2").arg(r.step).arg(r.steps);
     case FrequencyColumn:
-        return NumberText(r.hertz);
+        return OverviewFrequencyText(texts_, r);
     case LeftColumn:
         return r.secondsLeft ? OverviewDurationText(*r.secondsLeft) : QString();
     case EndsColumn:
@@ -188,6 +201,9 @@ BankOverviewWindow::BankOverviewWindow(const ChannelEngine& engine, const Langua
     layout->addWidget(split, 1);
     resize(820, 560);
 
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     refresh_.setInterval(RefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &BankOverviewWindow::Refresh);
     setLanguage();
@@ -212,12 +228,30 @@ void BankOverviewWindow::setLanguage() {
     filter_->setAccessibleName(texts_.text(u"OverviewFilterText"));
     table_->setAccessibleName(texts_.text(u"OverviewTitle"));
     model_->retranslate();
+    FitColumns();
+}
+
+void BankOverviewWindow::FitColumns() {
     table_->resizeColumnsToContents();
+    // A frequency cell can turn into the gate's or the pulled generator's words at any refresh: its
+    // column is wide enough for them from the start.
+    QStyleOptionViewItem option;
+    option.initFrom(table_);
+    const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, table_) + 1;
+    const QFontMetrics metrics(table_->font());
+    OverviewRow widest;
+    widest.hertz = MaxApplyFrequency;
+    widest.gated = true;
+    int needed = metrics.horizontalAdvance(OverviewFrequencyText(texts_, widest));
+    widest.connected = false;
+    needed = std::max(needed, metrics.horizontalAdvance(OverviewFrequencyText(texts_, widest)));
+    const int column = BankOverviewModel::FrequencyColumn;
+    table_->setColumnWidth(column, std::max(table_->columnWidth(column), needed + 2 * margin + 1));
 }
 
 void BankOverviewWindow::showEvent(QShowEvent* event) {
     Refresh();
-    table_->resizeColumnsToContents();
+    FitColumns();
     refresh_.start();
     QWidget::showEvent(event);
 }

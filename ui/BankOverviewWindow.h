@@ -22,6 +22,10 @@ class ChannelEngine;
 class ProgramGraphView;
 class LanguageTable;
 
+// The frequency cell of a row: the frequency, the gate's words around it for a gated channel, or that
+// the generator is not connected.
+QString OverviewFrequencyText(const LanguageTable& texts, const OverviewRow& row);
+
 // The bank overview's table: one row per channel with a generator. Each cell's display text is what the
 // operator reads; its sort value (Qt::UserRole) is the number or text the column sorts by.
 class BankOverviewModel : public QAbstractTableModel {
@@ -60,7 +64,8 @@ private:
 
 // "Bank overview" (F2 anywhere in the program): every channel with a generator at a glance, sortable by
 // every column, filtered by client name, refreshed four times a second while it is shown (never from
-// the tick). A double-click or Return on a row opens that channel as its channel button does.
+// the tick). A double-click or Return on a row opens that channel as its channel button does; Esc
+// closes the window.
 class BankOverviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +97,7 @@ protected:
 
 private:
     void FollowChannel();
+    void FitColumns();
 
     const ChannelEngine& engine_;
     BankOverview overview_;

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include <cmath>
+#include <algorithm>
 
 namespace halvex {
 
@@ -37,17 +37,53 @@ void ProgramGraphView::setChannel(int channel) {
 const ProgramGraph& ProgramGraphView::graph() {
     if (channel_ >= 0) {
         const ChannelState& c = engine_.channels[std::size_t(channel_)];
-        if (c.steps.loadNumber() != load_) {
+        if (c.steps.loadNumber() != load_ || c.programErased != erased_) {
             graph_ = ProgramGraph(c);
             load_ = c.steps.loadNumber();
+            erased_ = c.programErased;
         }
     }
     return graph_;
 }
 
-QRectF ProgramGraphView::plotArea() const {
-    const int text = fontMetrics().height();
-    return QRectF(rect()).adjusted(8 * fontMetrics().averageCharWidth(), 1.5 * text, -12, -1.8 * text);
+QString ProgramGraphView::HeadText() const {
+    if (channel_ < 0)
+        return {};
+    const ChannelState& c = engine_.channels[std::size_t(channel_)];
+    QString head = texts_.text(u"OverviewChannelText") + u' ' + QString::number(channel_ + 1);
+    // An erased channel's options went with its program.
+    if (c.programErased)
+        return head;
+    if (c.gate4Hz)
+        head += QStringLiteral("   ") + texts_.text(u"GraphGateText");
+    if (c.applyPattern > 0)
+        head += QStringLiteral("   ") + texts_.text(u"OverviewApplyText") + QStringLiteral(": ") +
+                ApplyPatternNames().value(c.applyPattern);
+    return head;
+}
+
+namespace {
+constexpr int LabelGap = 4; // between a value name and the plot
+} // namespace
+
+QRectF ProgramGraphView::plotArea() {
+    const QFontMetrics metrics = fontMetrics();
+    const int text = metrics.height();
+    QRectF area = QRectF(rect()).adjusted(0, 1.5 * text, -12, -1.8 * text);
+    // The names stand at heights that do not depend on the left edge.
+    int widest = 8 * metrics.averageCharWidth() - LabelGap;
+    for (double hertz : graph().ValueMarks(area, text))
+        widest = std::max(widest, metrics.horizontalAdvance(NumberText(hertz)));
+    area.setLeft(widest + LabelGap);
+    return area;
+}
+
+std::vector<ProgramGraphView::ValueLabel> ProgramGraphView::ValueLabels() {
+    const QRectF area = plotArea();
+    std::vector<ValueLabel> labels;
+    for (double hertz : graph().ValueMarks(area, fontMetrics().height()))
+        labels.push_back({NumberText(hertz), graph().Y(area, hertz)});
+    return labels;
 }
 
 QString ProgramGraphView::StepText(double x) {
@@ -95,30 +131,21 @@ void ProgramGraphView::paintEvent(QPaintEvent*) {
     const ProgramGraph& g = graph();
     const QFontMetrics metrics = fontMetrics();
 
-    // Above the plot: the channel, the gate and the Apply pattern.
-    QString head = texts_.text(u"OverviewChannelText") + u' ' + QString::number(channel_ + 1);
-    if (c.gate4Hz)
-        head += QStringLiteral("   ") + texts_.text(u"GraphGateText");
-    if (c.applyPattern > 0)
-        head += QStringLiteral("   ") + texts_.text(u"OverviewApplyText") + QStringLiteral(": ") +
-                ApplyPatternNames().value(c.applyPattern);
     p.setPen(Qt::black);
-    p.drawText(QRectF(area.left(), 0, area.width(), area.top()), Qt::AlignLeft | Qt::AlignVCenter, head);
+    p.drawText(QRectF(area.left(), 0, area.width(), area.top()), Qt::AlignLeft | Qt::AlignVCenter,
+               HeadText());
     if (g.steps().empty() || g.totalSeconds() <= 0)
         return;
 
-    // Decades of the frequency axis, and its two ends.
-    p.setPen(QColor(225, 225, 225));
-    if (g.highestHertz() > 0) {
-        for (double decade = std::pow(10.0, std::ceil(std::log10(g.lowestHertz())));
-             decade <= g.highestHertz(); decade *= 10) {
-            const double y = g.Y(area, decade);
+    // The value axis: the program's lowest and highest frequency and the decades between them.
+    for (const ValueLabel& label : ValueLabels()) {
+        if (label.y > area.top() && label.y < area.bottom()) { // the frame draws the two ends
             p.setPen(QColor(225, 225, 225));
-            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-            p.setPen(Qt::darkGray);
-            p.drawText(QRectF(0, y - metrics.height(), area.left() - 4, 2 * metrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, NumberText(decade));
+            p.drawLine(QPointF(area.left(), label.y), QPointF(area.right(), label.y));
         }
+        p.setPen(Qt::darkGray);
+        p.drawText(QRectF(0, label.y - metrics.height(), area.left() - LabelGap, 2 * metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, label.text);
     }
     // The time axis: its beginning and the program's total time.
     p.setPen(Qt::darkGray);

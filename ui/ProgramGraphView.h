@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace halvex {
 
 class ChannelEngine;
@@ -21,10 +23,19 @@ public:
     // The channel (index) to draw; -1 draws nothing.
     void setChannel(int channel);
     int channel() const { return channel_; }
-    // The program's layout of the channel shown (laid out again when its program was loaded again).
+    // The program's layout of the channel shown (laid out again when its program was loaded again or
+    // erased).
     const ProgramGraph& graph();
-    // The rectangle the program is drawn in.
-    QRectF plotArea() const;
+    // The rectangle the program is drawn in; its left margin holds the widest name of the value axis.
+    QRectF plotArea();
+    // The names of the value axis, from the bottom up, and their heights.
+    struct ValueLabel {
+        QString text;
+        double y = 0.0;
+    };
+    std::vector<ValueLabel> ValueLabels();
+    // The line above the plot: the channel, its 4 Hz gate and its Apply pattern.
+    QString HeadText() const;
     // What the tooltip says for the horizontal position x; empty where no step is.
     QString StepText(double x);
 
@@ -37,6 +48,7 @@ private:
     const LanguageTable& texts_;
     int channel_ = -1;
     unsigned long long load_ = 0;
+    bool erased_ = false;
     ProgramGraph graph_;
 };
 

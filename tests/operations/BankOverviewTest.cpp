@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EngineFixture.h"
+#include "OperationsFixture.h"
 
 #include "engine/ChannelControl.h"
 #include "i18n/LanguageTable.h"
 #include "operations/BankOverview.h"
+#include "operations/ProgramGraph.h"
 
 namespace halvex::test {
 namespace {
@@ -81,6 +82,106 @@ TEST_F(Overview, TheTimeLeftFollowsTheProgramAsTheTickCountsIt) {
     // A channel without a generator has no row.
     channel(1).GeneratorPresent = false;
     EXPECT_EQ(overview.Rows().size(), 1u);
+}
+
+// The frequency column says what reaches the generator, whenever between two ticks it is read.
+TEST_F(Overview, TheFrequencyIsWhatTheGeneratorGets) {
+    Attach(2);
+    Attach(5);
+    BankOverview overview(engine);
+    auto row = [&](int ch) {
+        for (const OverviewRow& r : overview.Rows())
+            if (r.channel == ch)
+                return r;
+        ADD_FAILURE() << "no row for channel " << ch;
+        return OverviewRow();
+    };
+
+    // A gated channel sends its step's frequency and 0 Hz on alternate ticks; every refresh shows the
+    // step's frequency, times the multiplier, as gated.
+    Run(2, {"1000;10", "100-200;10"});
+    channel(2).gate4Hz = true;
+    channel(2).multiplier = 2;
+    for (int tick = 1; tick <= 4; ++tick) {
+        engine.Tick();
+        EXPECT_TRUE(row(2).gated) << tick;
+        EXPECT_EQ(row(2).hertz, 2000) << "tick " << tick << ", last sent " << channel(2).lastSentFrequency;
+    }
+    // In a sweep, the point it has reached: 5 s into 100 to 200 Hz over 10 s.
+    channel(2).stepIndex = 2;
+    channel(2).heldDwell = 10;
+    channel(2).elapsed = 4.875f;
+    engine.Tick();
+    EXPECT_EQ(row(2).hertz, 300);
+    // Held, its generator keeps one frequency and no gate runs.
+    channel(2).status = Held;
+    EXPECT_FALSE(row(2).gated);
+    EXPECT_EQ(row(2).hertz, channel(2).lastSentFrequency * 2);
+
+    // A pulled generator is not connected, whatever was sent to it last.
+    Run(5, {"1000;60"});
+    engine.Tick();
+    EXPECT_TRUE(row(5).connected);
+    bank.setGeneratorGone(5, true);
+    EXPECT_FALSE(row(5).connected);
+    EXPECT_TRUE(row(2).connected);
+}
+
+using OverviewOfOperations = OperationsFixture;
+
+// Erase Channel forgets the channel's program, though its rows and position stay for the next load:
+// the overview and the graph show it as a channel without a program until a program is loaded again.
+TEST_F(OverviewOfOperations, AnErasedChannelShowsNoProgramUntilItIsLoadedAgain) {
+    Attach(3);
+    BankOverview overview(engine);
+    window.fieldOptions.applyPattern = 3;
+    Open(3);
+    channel(3).stepIndex = 2;
+    ASSERT_EQ(overview.Rows()[0].steps, 2);
+    ASSERT_EQ(ProgramGraph(channel(3)).steps().size(), 2u);
+
+    operations.EraseChannel();
+    ASSERT_EQ(engine.values.openChannel, -1);
+    OverviewRow erased = overview.Rows()[0];
+    EXPECT_EQ(erased.clients, "");
+    EXPECT_EQ(erased.step, 0);
+    EXPECT_EQ(erased.steps, 0);
+    EXPECT_EQ(erased.applyPattern, 0);
+    EXPECT_FALSE(erased.secondsLeft);
+    EXPECT_TRUE(ProgramGraph(channel(3)).steps().empty());
+
+    window.fieldSelection.names = QStringList{"Other"};
+    window.fieldSelection.steps = QStringList{"440;30", "0;10", "880;30"};
+    operations.LoadChannel(3);
+    const OverviewRow loaded = overview.Rows()[0];
+    EXPECT_EQ(loaded.step, 2) << "the position survives, as it does for any load";
+    EXPECT_EQ(loaded.steps, 3);
+    EXPECT_EQ(loaded.applyPattern, 3);
+    EXPECT_EQ(ProgramGraph(channel(3)).steps().size(), 3u);
+}
+
+// The step table holds 50,000 rows, but a channel file may hold more lines: the channel keeps their
+// full count, and the percent on its button and the overview's "n / N" count against it.
+TEST_F(OverviewOfOperations, AProgramOfMoreThan50000LinesKeepsItsLineCount) {
+    Attach(0);
+    QStringList lines;
+    for (int s = 0; s < 100000; ++s)
+        lines << QStringLiteral("100;1");
+    window.fieldSelection.steps = lines;
+    Open(0);
+    ASSERT_EQ(channel(0).stepCount, 100000);
+
+    ChannelState& c = channel(0);
+    c.status = Running;
+    c.stepIndex = 49999;
+    c.heldDwell = 1;
+    c.elapsed = 0.875f;
+    engine.Tick(); // into the last row the table holds
+    ASSERT_EQ(c.stepIndex, 50000);
+    EXPECT_EQ(display.captions[0], ChannelCaption(0, 50));
+    BankOverview overview(engine);
+    EXPECT_EQ(overview.Rows()[0].step, 50000);
+    EXPECT_EQ(overview.Rows()[0].steps, 100000);
 }
 
 TEST(OverviewTexts, DurationsEndTimesAndStatusWords) {

@@ -63,6 +63,50 @@ TEST_F(Graph, AProgramOfOneFrequencyOrOnlyRestsStillDraws) {
     EXPECT_EQ(ProgramGraph().Lines(area).size(), 0u);
 }
 
+// The value axis reaches only as far as the frequencies the program sends: a sweep that lasts no time
+// (a dwell that rounds to 0 s) sends its start for one tick and never heads for its end.
+TEST_F(Graph, TheValueAxisSpansWhatTheProgramSends) {
+    const struct {
+        QStringList lines;
+        double low, high;
+    } cases[] = {
+        {{"1000;60", "2000-100000;0"}, 1000, 2000},
+        {{"2000-100000;0.4", "1000;60"}, 1000, 2000},
+        {{"1000-100000;0.5"}, 1000, 1000},
+        {{"1000-100000;1"}, 1000, 100000},
+        {{"300-20;60", "0;10", "50000;0"}, 20, 50000},
+    };
+    for (const auto& k : cases) {
+        LoadStepTable(engine, 0, k.lines);
+        const ProgramGraph g(channel(0));
+        EXPECT_EQ(g.lowestHertz(), k.low) << k.lines.join(' ').toStdString();
+        EXPECT_EQ(g.highestHertz(), k.high) << k.lines.join(' ').toStdString();
+    }
+}
+
+// The value axis names the program's lowest and highest frequency and the decades between them that
+// leave room for a label: 200 pixels high, a label 15 pixels.
+TEST_F(Graph, TheValueAxisNamesTheProgramsEndsAndTheDecadesBetween) {
+    const struct {
+        QStringList lines;
+        std::vector<double> marks;
+    } cases[] = {
+        {{"1000;60", "5000;60"}, {1000, 5000}},
+        {{"1500;60", "2500;60"}, {1500, 2500}},
+        {{"100;60", "10000;60"}, {100, 1000, 10000}},
+        {{"0.5;60", "20;60"}, {0.5, 1, 10, 20}},
+        {{"727;60", "0;60"}, {727}},
+        // 100 would stand 6 pixels above 80, and 100000 5 pixels below 120000.
+        {{"80;60", "120000;60"}, {80, 1000, 10000, 120000}},
+        {{"0;60"}, {}},
+    };
+    const QRectF area(0, 0, 400, 200);
+    for (const auto& k : cases) {
+        LoadStepTable(engine, 0, k.lines);
+        EXPECT_EQ(ProgramGraph(channel(0)).ValueMarks(area, 15), k.marks) << k.lines.join(' ').toStdString();
+    }
+}
+
 // 50,000 one-second steps in 500 pixels: one vertical line per pixel column spanning what it holds.
 TEST_F(Graph, ALongProgramDrawsOneLinePerPixelColumn) {
     QStringList lines;
