@@ -64,7 +64,7 @@ std::vector<double> ProgramGraph::ValueMarks(const QRectF& area, double spacing)
     const double top = Y(area, high_);
     for (double decade = std::pow(10.0, std::floor(std::log10(low_)) + 1); decade < high_; decade *= 10) {
         const double y = Y(area, decade);
-        if (decade > low_ && Y(area, marks.back()) - y >= spacing && y - top >= spacing)
+        if (Y(area, marks.back()) - y >= spacing && y - top >= spacing)
             marks.push_back(decade);
     }
     marks.push_back(high_);

@@ -137,6 +137,7 @@ TEST_F(OverviewWindow, TheFrequencySaysGatedOrNotConnectedWithinItsColumn) {
         gated.stepIndex = 1;
         gated.multiplier = 40000; // 200 Hz: the highest frequency an Apply pattern may lift to
         bank.setGeneratorGone(8, true);
+        engine.channels[8].lastSentFrequency = 6000; // sent before the pull; it never arrived
         window.Refresh();
     };
     auto settle = [&] {
@@ -185,6 +186,11 @@ TEST_F(OverviewWindow, TheGraphNamesTheProgramsEndsAndForgetsAnErasedProgram) {
     EXPECT_EQ(graph->HeadText(),
               QStringLiteral("Channel 6   4 Hz gate   Apply: ") + ApplyPatternNames().value(3));
     EXPECT_EQ(graph->graph().steps().size(), 2u);
+    // A long name gets the room it needs beside the plot.
+    LoadStepTable(engine, 5, {"123456.789;60", "7.83;60"});
+    const std::vector<ProgramGraphView::ValueLabel> labels = graph->ValueLabels();
+    ASSERT_EQ(labels.back().text, "123456.789");
+    EXPECT_LT(graph->fontMetrics().horizontalAdvance(labels.back().text), graph->plotArea().left());
 
     c.programErased = true;
     EXPECT_TRUE(graph->graph().steps().empty()) << "the picture drawn before is not kept";
