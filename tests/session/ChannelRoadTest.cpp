@@ -699,13 +699,15 @@ TEST_F(UnpluggedRoad, AReturningGeneratorEndsInItsChannelsState) {
         << "no note is left after the state";
 }
 
-// A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no
+// Frequencies of 303 digits at the largest multiplier are too high for a command: the generator gets no
 // malformed line, and the device list names each step once, in words that fit the list in every language.
 class UnsendableRoad : public SessionFixture {};
 
 TEST_F(UnsendableRoad, AStepBeyondDigitsIsNamedOnceInTheDeviceList) {
     OpenBank({1});
-    WriteConfig({"Text5=1", "Text14=1e308"});
+    const QString huge = '1' + QString(302, '0'); // 1e302 Hz, times 9999999 beyond a double
+    WriteCatalogue({"\"Huge pair\",KHZ,,\"Beyond digits\",\"" + huge + "," + huge + "=60\",,,180"});
+    WriteConfig({"Text5=1", "Text14=9999999"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
     session->timer().setEnabled(false);
@@ -717,9 +719,9 @@ TEST_F(UnsendableRoad, AStepBeyondDigitsIsNamedOnceInTheDeviceList) {
     QListView* view = window.databasePanel()->list();
     const QRect line = view->visualRect(view->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, line.center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, line.center()); // 727;180 and 787;60
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, line.center()); // two steps, 180 s and 60 s
     QTest::mouseClick(window.channelButton(0), Qt::LeftButton);
-    ASSERT_EQ(session->engine().channels[0].multiplier, 1e308);
+    ASSERT_EQ(session->engine().channels[0].multiplier, 9999999);
     QTest::mouseClick(window.controlBox()->findChild<QPushButton*>("Start"), Qt::LeftButton);
     for (int t = 0; t < 2 * 240 * 8; ++t) { // the program twice over: 480 s
         session->engine().Tick();
