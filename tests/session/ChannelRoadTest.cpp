@@ -263,10 +263,36 @@ TEST_F(ChannelRoad, TheBoxsListFieldAndCloseButtonReachTheChannel) {
     QTest::keyClick(steps, Qt::Key_Return);
     EXPECT_EQ(session->engine().channels[0].stepIndex, 0);
 
-    box->elapsedField()->setFocus();
-    box->elapsedField()->setText("30");
-    QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton);
+    // Tabbing through the seconds field on the way along the box keeps the channel's position.
+    QLineEdit* elapsed = box->elapsedField();
+    session->engine().channels[0].elapsed = 12.7f;
+    elapsed->setText("12"); // as the box shows it
+    QTest::keyClick(steps, Qt::Key_Tab);
+    ASSERT_TRUE(elapsed->hasFocus());
+    QTest::keyClick(elapsed, Qt::Key_Tab);
+    ASSERT_FALSE(elapsed->hasFocus());
+    EXPECT_EQ(session->engine().channels[0].elapsed, 12.7f);
+
+    // A typed position is taken once; passing through again after a jump keeps the jump's start.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(elapsed->hasFocus());
+    elapsed->selectAll();
+    QTest::keyClicks(elapsed, "30");
+    QTest::keyClick(elapsed, Qt::Key_Tab);
     EXPECT_EQ(session->engine().channels[0].elapsed, 30.0f);
+    steps->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_EQ(session->engine().channels[0].elapsed, 0.0f);
+    QTest::keyClick(steps, Qt::Key_Tab);
+    ASSERT_TRUE(elapsed->hasFocus());
+    QTest::keyClick(elapsed, Qt::Key_Tab);
+    EXPECT_EQ(session->engine().channels[0].elapsed, 0.0f) << elapsed->text().toStdString();
+
+    elapsed->setFocus(Qt::MouseFocusReason);
+    elapsed->selectAll();
+    QTest::keyClicks(elapsed, "45");
+    QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton); // the click leaves the field
+    EXPECT_EQ(session->engine().channels[0].elapsed, 45.0f);
     EXPECT_FALSE(box->isVisible());
 }
 
