@@ -44,19 +44,30 @@ QString CleanText(const QString& text) {
     return OneLineText(CleanField(text));
 }
 
+QString CleanFrequencies(const QString& text) {
+    return FrequencyListText(CleanField(text));
+}
+
 } // namespace
+
+QString FrequencyListText(const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    // Every kind of line break is one CR LF first, so a CR LF pair makes one comma, not two.
+    return CrLfLineText(text).replace(QStringLiteral("\r\n"), QStringLiteral(","));
+}
 
 void CleanCustomSet(CustomSet& set) {
     set.description = CleanText(set.description);
     set.name = CleanText(set.name);
-    set.frequencies = CleanText(set.frequencies);
+    set.frequencies = CleanFrequencies(set.frequencies);
 }
 
 QString CustomSetLine(const CustomSet& cleaned) {
     const QChar quote = u'"';
     return quote + CleanText(cleaned.name) + quote + QStringLiteral(",CUST,,") + quote +
-           CleanText(cleaned.description) + quote + u',' + quote + CleanText(cleaned.frequencies) + quote +
-           QStringLiteral(",,,") + cleaned.dwell;
+           CleanText(cleaned.description) + quote + u',' + quote + CleanFrequencies(cleaned.frequencies) +
+           quote + QStringLiteral(",,,") + cleaned.dwell;
 }
 
 FileError AppendCustomSetLine(const QString& folder, const QString& line, QString* errorText) {

@@ -34,8 +34,14 @@ QString CustomSetControl(CustomSetField field);
 // would break the written line into a different field count or an open quote).
 CustomSetField CheckCustomSet(const CustomSet& set);
 
+// The frequencies as one line: every line break (CR LF, a lone CR or a lone LF) becomes a comma, so a
+// column of frequencies pasted from elsewhere stays that many items. The assembly skips blanks, so a
+// blank in its place would join "100", "200" and "300" into the one frequency 100200300.
+QString FrequencyListText(const QString& text);
+
 // Removes every double quote and asterisk from the description, the name and the frequencies, in that
-// order, as the loader does with fields, and turns each line break in them into a blank: the set is one
+// order, as the loader does with fields, and makes each of them one line: a line break becomes a blank
+// in the name and the description and a comma in the frequencies (FrequencyListText). The set is one
 // line of custom.csv. The window writes the cleaned texts back into its fields.
 void CleanCustomSet(CustomSet& set);
 

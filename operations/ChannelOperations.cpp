@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/ChannelOperations.h"
 
+#include "database/ProgramOptions.h"
 #include "engine/ChannelControl.h"
 #include "engine/ChannelEngine.h"
 #include "generator/GeneratorBank.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace halvex {
 
@@ -28,6 +30,17 @@ QString WholeSeconds(float elapsed) {
 
 QString ChannelDataPath(const QString& folder) {
     return QDir::toNativeSeparators(FindFileNoCase(folder, QStringLiteral("ChannelData.txt")));
+}
+
+// An option number read from a channel file keeps to the range the operator's typing is held to when
+// the field is left. A file edited by hand could otherwise run a multiplier of 1e300, whose frequency
+// lines are hundreds of digits long, or a duty cycle of 150 %.
+ControlSetting WithTypedLimits(ControlSetting setting) {
+    if (setting.action == ControlSetting::Action::SetText) {
+        if (const std::optional<FieldBounds> bounds = ClampBoundsOf(setting.control))
+            setting.text = ClampField(setting.text, bounds->min, bounds->max);
+    }
+    return setting;
 }
 
 } // namespace
@@ -124,7 +137,7 @@ void ChannelOperations::LoadChannel(int i) {
         window_.clearSelection();
         if (const auto settings = ReadChannelOptionFile(folder_, i)) {
             for (const ControlSetting& s : *settings)
-                window_.applySetting(s);
+                window_.applySetting(WithTypedLimits(s));
         }
     }
     window_.showClientSelection(fields_.selection().names);

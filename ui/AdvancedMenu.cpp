@@ -73,7 +73,7 @@ AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced
     identify_ = Control<QPushButton>(this, "Command13");
     generatorsFound_ = Control<QLabel>(this, "Label44");
 
-    OnFocusLost(refreshRate_, [this] { emit refreshRateLeft(); });
+    OnEditedFieldLeft(refreshRate_, [this] { emit refreshRateLeft(); });
     connect(Control<QPushButton>(this, "Command11"), &QPushButton::clicked, this, &QWidget::hide);
     connect(Control<QPushButton>(this, "Command12"), &QPushButton::clicked, this,
             &AdvancedMenu::resetValuesClicked);

@@ -44,7 +44,7 @@ public:
     QListWidget* portList() const { return ports_; }
 
 signals:
-    // The operator left the refresh rate field.
+    // The operator left the refresh rate field after editing it.
     void refreshRateLeft();
     void resetValuesClicked();
     void reloadDatabaseClicked();

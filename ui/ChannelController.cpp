@@ -32,7 +32,7 @@ ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, 
     connect(box->closeButton(), &QPushButton::clicked, this, &ChannelController::CloseControlBox);
     connect(box->stepList(), &QListView::doubleClicked, this, &ChannelController::JumpToSelectedStep);
     OnReturn(box->stepList(), [this](const QModelIndex&) { JumpToSelectedStep(); });
-    OnFocusLost(box->elapsedField(), [this] { ElapsedLeft(); });
+    OnEditedFieldLeft(box->elapsedField(), [this] { ElapsedLeft(); });
 }
 
 ProgramOptions ChannelController::options() const {

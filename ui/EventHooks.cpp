@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -78,6 +79,16 @@ private:
 
 void OnFocusLost(QWidget* widget, std::function<void()> action) {
     new Hook(widget, QEvent::FocusOut, std::move(action));
+}
+
+void OnEditedFieldLeft(QLineEdit* field, std::function<void()> action) {
+    // QLineEdit counts as modified only what the operator did; every setText() clears the mark.
+    OnFocusLost(field, [field, action = std::move(action)] {
+        if (!field->isModified())
+            return;
+        field->setModified(false);
+        action();
+    });
 }
 
 void OnClick(QWidget* widget, std::function<void()> action) {

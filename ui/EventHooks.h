@@ -6,6 +6,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QWidget;
 
@@ -15,6 +16,12 @@ namespace halvex {
 // or because the program moved the focus. Focus that leaves with the whole window (another program or
 // window activated) or to a popup menu does not count: the operator has not left the field.
 void OnFocusLost(QWidget* widget, std::function<void()> action);
+
+// Runs `action` when the operator leaves `field` as above after changing its text by typing, pasting,
+// cutting or deleting since it was last set or left. Passing through a field on the way to another one,
+// with Tab or a click, changes nothing: a text that the configuration, a preset or the program put
+// there, even an empty one, stays as it is until the operator edits it.
+void OnEditedFieldLeft(QLineEdit* field, std::function<void()> action);
 
 // Runs `action` on a click of the left mouse button on a widget that has no click of its own (a picture).
 void OnClick(QWidget* widget, std::function<void()> action);

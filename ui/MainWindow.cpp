@@ -166,14 +166,14 @@ void MainWindow::ConnectPanels() {
 
     connect(optionsPanel_, &ProgramOptionsPanel::repeatsChanged, this, &MainWindow::Reassemble);
     connect(optionsPanel_, &ProgramOptionsPanel::presetClicked, this, &MainWindow::ApplyPreset);
-    // Every number field is brought into its range when the operator leaves it; the refresh rate does
-    // more than that and has its own handler.
+    // Every number field is brought into its range when the operator leaves it after an edit; the
+    // refresh rate does more than that and has its own handler.
     for (const FieldBounds& b : ClampBoundsTable()) {
         if (QLatin1String(b.control) == QLatin1String("Text8"))
             continue;
         QLineEdit* field = settingControls_.get<QLineEdit>(QString::fromLatin1(b.control));
         Q_ASSERT(field);
-        OnFocusLost(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
+        OnEditedFieldLeft(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
     }
 
     connect(clientPanel_, &ClientPanel::removeEntryRequested, this, [this](int entry) {

@@ -86,8 +86,10 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     description_ = Control<QLineEdit>(this, "Text5");
     write_ = Control<QPushButton>(this, "Command5");
     cancel_ = Control<QPushButton>(this, "Command6");
-    for (QLineEdit* field : {name_, frequencies_, dwell_, description_})
+    for (QLineEdit* field : {name_, dwell_, description_})
         KeepOnOneLine(field);
+    // A pasted column of frequencies stays a list of them: each line break separates as a comma does.
+    KeepOnOneLine(frequencies_, FrequencyListText);
 
     // The one-line captions keep to their line; a longer translation is drawn smaller rather than
     // wrapping under the field below.

@@ -8,12 +8,16 @@
 namespace halvex {
 
 void KeepOnOneLine(QLineEdit* field) {
-    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+    KeepOnOneLine(field, OneLineText);
+}
+
+void KeepOnOneLine(QLineEdit* field, QString (*oneLine)(const QString&)) {
+    QObject::connect(field, &QLineEdit::textChanged, field, [field, oneLine](const QString& text) {
         if (!text.contains(u'\r') && !text.contains(u'\n'))
             return;
-        // The cursor stays behind what was pasted; a CR LF pair shrinks to one blank.
-        const int cursor = int(OneLineText(text.left(field->cursorPosition())).size());
-        field->setText(OneLineText(text));
+        // The cursor stays behind what was pasted; a CR LF pair shrinks to one character.
+        const int cursor = int(oneLine(text.left(field->cursorPosition())).size());
+        field->setText(oneLine(text));
         field->setCursorPosition(cursor);
     });
 }

@@ -13,7 +13,6 @@
 #include "ui/ChannelIdentifier.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlTexts.h"
-#include "ui/EventHooks.h"
 #include "ui/LanguagePanel.h"
 #include "ui/ManualEntry.h"
 #include "ui/Platform.h"
@@ -59,8 +58,6 @@ Session::Session(QString workingDirectory, Platform platform)
     bank_.setFailureObserver([this](int channel, const QString& why) {
         addDeviceProblem(ChannelPortLine(texts_, channel + 1, u"PortFailedText"), why);
     });
-    QLineEdit* count = window_->advancedMenu()->generatorCountField();
-    OnFocusLost(count, [count] { count->setText(ClampGeneratorCount(count->text())); });
     // The device list also names, once per channel and step, a step whose frequency no command can write.
     engine_.setUnsendableObserver(
         [this](int channel, int step) { addDeviceName(UnsendableStepText(texts_, channel, step)); });

@@ -4,6 +4,9 @@
 #include "database/CustomSetLine.h"
 #include "database/DatabaseBrowser.h"
 #include "database/DatabaseLoader.h"
+#include "database/ProgramAssembly.h"
+#include "database/ProgramOptions.h"
+#include "database/ProgramSelection.h"
 
 #include <QTemporaryDir>
 
@@ -26,11 +29,11 @@ const CustomCase kCustomCases[] = {
      CustomSetField::None,
      {"My big set", "727,787", "60", "say hi, twice"},
      "\"My big set\",CUST,,\"say hi, twice\",\"727,787\",,,60"},
-    // Pasted line breaks: the set stays one line of the file.
-    {{"Two\r\nlines", "727,\n787", "60", "first line\r\nsecond \"line\"\rthird"},
+    // Pasted line breaks: the set stays one line of the file, and each line of frequencies an item.
+    {{"Two\r\nlines", "727,\n787\r\n100\r200", "60", "first line\r\nsecond \"line\"\rthird"},
      CustomSetField::None,
-     {"Two lines", "727, 787", "60", "first line second line third"},
-     "\"Two lines\",CUST,,\"first line second line third\",\"727, 787\",,,60"},
+     {"Two lines", "727,,787,100,200", "60", "first line second line third"},
+     "\"Two lines\",CUST,,\"first line second line third\",\"727,,787,100,200\",,,60"},
     {{"Ninety", "440", "90s", "d"},
      CustomSetField::None,
      {"Ninety", "440", "90s", "d"},
@@ -107,7 +110,30 @@ TEST(CustomSetLine, WrittenSetsLoadBackAsTheLastRows) {
 // The line is safe even for texts that were not cleaned first.
 TEST(CustomSetLine, NoTextEndsItsQuotesOrItsLine) {
     EXPECT_EQ(CustomSetLine({"A \"B\"\nC", "1\r\n2", "60", "x\",\"y\r"}),
-              "\"A B C\",CUST,,\"x,y \",\"1 2\",,,60");
+              "\"A B C\",CUST,,\"x,y \",\"1,2\",,,60");
+}
+
+// The pasted column runs as one step per line, each a frequency that was on a line of its own.
+TEST(CustomSetLine, APastedColumnOfFrequenciesRunsOneStepPerLine) {
+    const QString columns[] = {"100\n200\n300", "100\r\n200\r\n300\r\n", "100\r200\r\r300"};
+    for (const QString& column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        QTemporaryDir dir;
+        WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), {});
+        CustomSet set{"Column", column, "60", ""};
+        ASSERT_EQ(CheckCustomSet(set), CustomSetField::None);
+        CleanCustomSet(set);
+        ASSERT_EQ(AppendCustomSetLine(dir.path(), CustomSetLine(set)), FileError::None);
+
+        ScriptedDialogs dialogs;
+        FrequencyDatabase db;
+        (void)LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
+        ASSERT_EQ(db.count(), 1);
+        ProgramSelection selection;
+        ASSERT_TRUE(PickSet(selection, db, 1));
+        (void)AssembleProgram(selection, db, {}, EnglishTable());
+        EXPECT_EQ(selection.steps, QStringList({"100;60", "200;60", "300;60"}));
+    }
 }
 
 TEST(CustomSetLine, AppendsToTheCustomFileWhateverItsLetterCase) {

@@ -225,22 +225,34 @@ TEST_F(ManualEntryTest, QuotesAndAsterisksAreCleanedAndShownBeforeTheWindowHides
     EXPECT_FALSE(entry.isVisible());
 }
 
-TEST_F(ManualEntryTest, PastedLineBreaksBecomeBlanksAndTheSetStaysOneLine) {
+void Paste(QLineEdit* field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    field->paste();
+}
+
+// A line break ends an item of the frequencies as a comma does; in the other fields it is a blank.
+TEST_F(ManualEntryTest, PastedLineBreaksSeparateFrequenciesAndBecomeBlanksElsewhere) {
     Open();
-    const auto paste = [](QLineEdit* field, const QString& text) {
-        QApplication::clipboard()->setText(text);
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
-        field->paste();
-    };
-    paste(entry.nameField(), "Two\r\nlines");
-    paste(entry.frequenciesField(), "727,\n787");
-    paste(entry.dwellField(), "60\r\n");
-    paste(entry.descriptionField(), "first line\rsecond line");
-    EXPECT_EQ(entry.typed(), (CustomSet{"Two lines", "727, 787", "60 ", "first line second line"}));
+    Paste(entry.nameField(), "Two\r\nlines");
+    Paste(entry.frequenciesField(), "100\r\n200\n300\r400");
+    Paste(entry.dwellField(), "60\r\n");
+    Paste(entry.descriptionField(), "first line\rsecond line");
+    EXPECT_EQ(entry.typed(), (CustomSet{"Two lines", "100,200,300,400", "60 ", "first line second line"}));
     Click(entry.writeButton());
-    EXPECT_EQ(CustomFile(),
-              QByteArray("\"Two lines\",CUST,,\"first line second line\",\"727, 787\",,,60 \r\n"));
+    EXPECT_EQ(CustomFile(), QByteArray("\"Two lines\",CUST,,\"first line second line\",\"100,200,300,400\",,,"
+                                       "60 \r\n"));
+}
+
+TEST_F(ManualEntryTest, AColumnPastedIntoTheFrequenciesJoinsTheItemsTypedAroundIt) {
+    Open();
+    QLineEdit* field = entry.frequenciesField();
+    Type(field, "727,");
+    QApplication::clipboard()->setText("100\r\n200\r\n");
+    field->paste();
+    QTest::keyClicks(field, "787");
+    EXPECT_EQ(field->text(), "727,100,200,787") << "typing goes on behind what was pasted";
 }
 
 TEST_F(ManualEntryTest, AppendsToTheCustomFileWhateverTheCaseOfItsName) {

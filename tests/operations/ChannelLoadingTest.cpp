@@ -157,10 +157,12 @@ TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
         double channelMultiplier;
         QString dutyAfter, multiplierAfter;
     };
+    // The editor's numbers come back through the channel's file, so they keep to the typed ranges
+    // before the channel's own rules (whole percent, 1 to 99) take them.
     const Case cases[] = {
-        {Waveform::Square, "100", "2.50", false, false, 2, 50, 2.5, "50", "2.5"},
+        {Waveform::Square, "100", "2.50", false, false, 2, 99, 2.5, "99", "2.5"},
         {Waveform::Sine, "33.9", "1", true, false, 0, 33, 1, "33", "1"},
-        {Waveform::Triangle, ".5", "1e3", false, true, 1, 50, 1000, "50", "1000"},
+        {Waveform::Triangle, ".5", "1e3", false, true, 1, 1, 1000, "1", "1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duty.toStdString());
@@ -213,12 +215,62 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
         EXPECT_EQ(channel(1).stepCount, 3);
         EXPECT_EQ(channel(1).status, c.status);
         EXPECT_EQ(channel(1).applyPattern, 2);
-        // A negative multiplier read from the file runs as 1.
+        // A negative multiplier read from the file runs and shows as 1, the least the field takes.
         EXPECT_DOUBLE_EQ(double(channel(1).multiplier), 1.0);
-        EXPECT_EQ(window.fieldOptions.multiplier, "-3");
+        EXPECT_EQ(window.fieldOptions.multiplier, "1");
         EXPECT_EQ(channel(1).clientNames, "Bob");
         window.fieldSelection.names = QStringList{"Editor"};
         window.fieldSelection.steps = QStringList{"9;1"};
+    }
+}
+
+// A channel file edited by hand: its option numbers keep to the ranges typed ones are held to, so the
+// generator gets no frequency or duty cycle that the operator could not have typed.
+TEST_F(ChannelLoading, OptionNumbersFromAChannelFileKeepToTheRangesOfTypedOnes) {
+    struct Case {
+        const char* multiplier;
+        const char* duty;
+        QList<QByteArray> sent; // at Start and on the first tick
+        const char* multiplierShown;
+        const char* dutyShown;
+    };
+    const Case cases[] = {
+        {"1e300", "150", {"bw2\n", "bd99\n", "bf726999927300\n"}, "9999999", "99"},
+        {"9999999999999999999", "0", {"bw2\n", "bd1\n", "bf726999927300\n"}, "9999999", "1"},
+        {"0.5", "100", {"bw2\n", "bd99\n", "bf000072700\n"}, "1", "99"},
+        {"2.50", "33.9", {"bw2\n", "bd33\n", "bf000181750\n"}, "2.5", "33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        FreshOperations f;
+        FakeSerialPort& port = f.Attach(0);
+        FakeChannelWindow file;
+        file.names = "Ann";
+        file.fieldSelection.names = QStringList{"Stored"};
+        file.fieldSelection.steps = QStringList{"727;60"};
+        file.fieldOptions.multiplier = c.multiplier;
+        file.fieldOptions.dutyCycle = c.duty;
+        file.fieldOptions.repeatEachFrequency = "1e300";
+        file.fieldOptions.repeatEachSet = "0";
+        file.fieldOptions.repeatProgram = "-5";
+        ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, file.channelOptions()), ChannelFileWrite::Written);
+        f.window.fieldSelection = {}; // the editor is empty: the file is read as it stands
+        f.channel(0).clientNames = "Ann";
+        f.operations.LoadChannel(0);
+        ASSERT_EQ(f.engine.values.openChannel, 0);
+
+        EXPECT_EQ(f.window.fieldOptions.multiplier, c.multiplierShown);
+        EXPECT_EQ(f.window.fieldOptions.dutyCycle, c.dutyShown);
+        EXPECT_EQ(f.window.fieldOptions.repeatEachFrequency, "9999999");
+        EXPECT_EQ(f.window.fieldOptions.repeatEachSet, "1");
+        EXPECT_EQ(f.window.fieldOptions.repeatProgram, "0");
+        EXPECT_EQ(f.window.names, "Ann") << "a text without a range is read as it stands";
+
+        port.writes.clear();
+        f.operations.Start();
+        f.engine.Tick();
+        EXPECT_EQ(port.writes, c.sent);
+        EXPECT_EQ(f.channel(0).repeatProgram, "0");
     }
 }
 

@@ -263,10 +263,36 @@ TEST_F(ChannelRoad, TheBoxsListFieldAndCloseButtonReachTheChannel) {
     QTest::keyClick(steps, Qt::Key_Return);
     EXPECT_EQ(session->engine().channels[0].stepIndex, 0);
 
-    box->elapsedField()->setFocus();
-    box->elapsedField()->setText("30");
-    QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton);
+    // Tabbing through the seconds field on the way along the box keeps the channel's position.
+    QLineEdit* elapsed = box->elapsedField();
+    session->engine().channels[0].elapsed = 12.7f;
+    elapsed->setText("12"); // as the box shows it
+    QTest::keyClick(steps, Qt::Key_Tab);
+    ASSERT_TRUE(elapsed->hasFocus());
+    QTest::keyClick(elapsed, Qt::Key_Tab);
+    ASSERT_FALSE(elapsed->hasFocus());
+    EXPECT_EQ(session->engine().channels[0].elapsed, 12.7f);
+
+    // A typed position is taken once; passing through again after a jump keeps the jump's start.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_TRUE(elapsed->hasFocus());
+    elapsed->selectAll();
+    QTest::keyClicks(elapsed, "30");
+    QTest::keyClick(elapsed, Qt::Key_Tab);
     EXPECT_EQ(session->engine().channels[0].elapsed, 30.0f);
+    steps->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_EQ(session->engine().channels[0].elapsed, 0.0f);
+    QTest::keyClick(steps, Qt::Key_Tab);
+    ASSERT_TRUE(elapsed->hasFocus());
+    QTest::keyClick(elapsed, Qt::Key_Tab);
+    EXPECT_EQ(session->engine().channels[0].elapsed, 0.0f) << elapsed->text().toStdString();
+
+    elapsed->setFocus(Qt::MouseFocusReason);
+    elapsed->selectAll();
+    QTest::keyClicks(elapsed, "45");
+    QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton); // the click leaves the field
+    EXPECT_EQ(session->engine().channels[0].elapsed, 45.0f);
     EXPECT_FALSE(box->isVisible());
 }
 
@@ -699,13 +725,15 @@ TEST_F(UnpluggedRoad, AReturningGeneratorEndsInItsChannelsState) {
         << "no note is left after the state";
 }
 
-// A configured multiplier of 1e308 makes every frequency too high for a command: the generator gets no
+// Frequencies of 303 digits at the largest multiplier are too high for a command: the generator gets no
 // malformed line, and the device list names each step once, in words that fit the list in every language.
 class UnsendableRoad : public SessionFixture {};
 
 TEST_F(UnsendableRoad, AStepBeyondDigitsIsNamedOnceInTheDeviceList) {
     OpenBank({1});
-    WriteConfig({"Text5=1", "Text14=1e308"});
+    const QString huge = '1' + QString(302, '0'); // 1e302 Hz, times 9999999 beyond a double
+    WriteCatalogue({"\"Huge pair\",KHZ,,\"Beyond digits\",\"" + huge + "," + huge + "=60\",,,180"});
+    WriteConfig({"Text5=1", "Text14=9999999"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
     session->timer().setEnabled(false);
@@ -717,9 +745,9 @@ TEST_F(UnsendableRoad, AStepBeyondDigitsIsNamedOnceInTheDeviceList) {
     QListView* view = window.databasePanel()->list();
     const QRect line = view->visualRect(view->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, line.center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, line.center()); // 727;180 and 787;60
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, line.center()); // two steps, 180 s and 60 s
     QTest::mouseClick(window.channelButton(0), Qt::LeftButton);
-    ASSERT_EQ(session->engine().channels[0].multiplier, 1e308);
+    ASSERT_EQ(session->engine().channels[0].multiplier, 9999999);
     QTest::mouseClick(window.controlBox()->findChild<QPushButton*>("Start"), Qt::LeftButton);
     for (int t = 0; t < 2 * 240 * 8; ++t) { // the program twice over: 480 s
         session->engine().Tick();

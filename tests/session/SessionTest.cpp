@@ -200,6 +200,40 @@ TEST_F(SessionStart, TheOptionDefaultsRunOnlyWhenAConfigurationWasRead) {
     EXPECT_EQ(Named<QComboBox>(*session, "Combo2")->currentIndex(), 0);
 }
 
+// A keyboard user passes through the empty generator count on the way to the refresh rate: the count
+// stays "no number given", so the next start still asks about more generators and finds them all.
+TEST_F(SessionStart, TabbingThroughAnEmptyGeneratorCountKeepsItEmptyForTheNextStart) {
+    OpenBank({1, 2});
+    const QString more = "Frequency generator found. Search for more?";
+    const QString moreTitle = "RAR Udiroziza Zevav";
+    {
+        auto session = MakeSession();
+        dialogs.expectAsk(more, moreTitle, true);
+        ASSERT_TRUE(session->Start());
+        MainWindow& window = session->window();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(Named<QPushButton>(*session, "Command10"), Qt::LeftButton); // Advanced
+        auto* count = Named<QLineEdit>(*session, "Text5");
+        ASSERT_TRUE(count->text().isEmpty());
+        count->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(count, Qt::Key_Backtab); // to the control before it, then Tab through it
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(count->hasFocus());
+        QTest::keyClick(count, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Named<QLineEdit>(*session, "Text8"));
+        EXPECT_TRUE(count->text().isEmpty());
+        dialogs.expectAsk(kQuit, kQuitTitle, true);
+        ASSERT_TRUE(session->Quit());
+    }
+    EXPECT_TRUE(FileBytes("HalvexConfig.txt").contains("\"Text5=\"\r\n"));
+    auto session = MakeSession();
+    dialogs.expectAsk(more, moreTitle, true);
+    ASSERT_TRUE(session->Start());
+    EXPECT_TRUE(session->window().channelButton(1)->isVisibleTo(&session->window()));
+}
+
 // The working folder is made unchangeable (chattr +i) for the Quit, as a read-only or full disk would.
 class ImmutableFolder {
 public:

@@ -102,5 +102,53 @@ TEST_F(ProgramPanelsTest, NumberFieldsAreBroughtIntoRangeWhenLeft) {
     EXPECT_EQ(window.selection().steps.size(), 2);
 }
 
+// A keyboard user tabs through fields on the way to another one: a field left unedited keeps whatever
+// the configuration or the program put there (an empty generator count stays "no number given"), and
+// only an edit brings the field into its range when it is left.
+TEST_F(ProgramPanelsTest, TabbingThroughANumberFieldChangesNothingUntilItIsEdited) {
+    Click("Command10"); // Text5 and Text8 stand in the Advanced menu
+    struct Case {
+        const char* field;
+        const char* held;       // put there as the configuration does, then tabbed through
+        const char* editedFrom; // put there, then replaced by typing
+        const char* typed;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"Text14", "0.5", "0.5", "0.5", "1"},  {"Text2", "99999999", "99999999", "99999999", "9999999"},
+        {"Text3", "1.0", "1.0", "1.0", "1"},   {"Text4", "2.50", "2.50", "-3", "0"},
+        {"Text11", "150", "150", "150", "99"}, {"Text5", "", "3", "", "1"},
+        {"Text5", "200", "200", "200", "127"}, {"Text8", "100", "100", "100", "66"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " holding \"" + c.held + "\"");
+        auto* field = find<QLineEdit>(c.field);
+        // Onto the control before the field, then put the text there while the focus is elsewhere.
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_Backtab);
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_NE(before, field);
+        field->setText(QString::fromLatin1(c.held));
+        const int interval = timer.intervalMs();
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), c.held);
+        EXPECT_EQ(timer.intervalMs(), interval) << "the refresh rate stays as it runs";
+
+        field->setText(QString::fromLatin1(c.editedFrom));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), c.left);
+    }
+    EXPECT_EQ(timer.intervalMs(), 15) << "the edited refresh rate of 66 Hz runs";
+}
+
 } // namespace
 } // namespace halvex::test
