@@ -7,7 +7,6 @@
 #include "ui/WidgetColours.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -98,13 +97,9 @@ bool LanguagePanel::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const QWidget* to = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            std::find(options_.begin(), options_.end(), to) == options_.end())
-            KeepChosenMark();
-    }
+    if (event->type() == QEvent::FocusOut &&
+        std::find(options_.begin(), options_.end(), QApplication::focusWidget()) == options_.end())
+        KeepChosenMark();
     return false;
 }
 

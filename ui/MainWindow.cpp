@@ -61,14 +61,6 @@ const ControlSpec TopRow[] = {
 // custom upload button and the language panel stay as they are.
 const char* const OwnLockedControls[] = {"Command1", "Command3"};
 
-// The first control in `order` that Tab would stop at.
-QWidget* FirstTabStop(const std::vector<QWidget*>& order) {
-    for (QWidget* w : order)
-        if (!w->isHidden() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent)
@@ -155,8 +147,7 @@ void MainWindow::ConnectPanels() {
     auto* advanced = Control<QPushButton>(surface_, "Command10");
     connect(advanced, &QPushButton::clicked, this, [this] {
         ShowPanelOnTop(advancedMenu_);
-        if (QWidget* first = FirstTabStop(advancedMenu_->tabOrder()))
-            first->setFocus(Qt::OtherFocusReason);
+        advancedMenu_->tabOrder().front()->setFocus(Qt::OtherFocusReason);
     });
     // A panel closed gives the focus back to what opened it.
     connect(advancedMenu_->closeButton(), &QPushButton::clicked, advanced,
@@ -374,8 +365,7 @@ void MainWindow::ShowControlBox() {
         raise();
         activateWindow();
     }
-    if (QWidget* first = FirstTabStop(controlBox_->tabOrder()))
-        first->setFocus(Qt::OtherFocusReason);
+    controlBox_->tabOrder().front()->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::CoveredByPanel(const QWidget* control) const {

@@ -412,6 +412,13 @@ TEST_F(ChannelKeyboardTest, EscClosesEachPanelAndWindowAsItsCloseButtonDoes) {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+
+    // Esc closes the panel that holds the focus, not another one open beside it.
+    OpenChannelOne();
+    Click("Command10");
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+    EXPECT_FALSE(window.advancedMenu()->isVisible());
+    EXPECT_TRUE(window.controlBox()->isVisible());
 }
 
 // With a panel open over the others, Tab visits what is in sight and nothing the panel hides.
@@ -420,13 +427,16 @@ TEST_F(ChannelKeyboardTest, NoTabStopIsHiddenUnderAnOpenPanel) {
         const char* what;
         std::function<void()> open;
         QWidget* panel;
-        const char* reached; // a control of the panel that Tab reaches
+        QStringList reached; // controls that Tab reaches: the panel's own, and one under a closed panel
     };
     const Case cases[] = {
-        {"Advanced menu", [&] { Click("Command10"); }, window.advancedMenu(), "Text8"},
-        {"control box", [&] { OpenChannelOne(); }, window.controlBox(), "List9"},
-        {"language panel", [&] { Click("Image1"); }, window.languagePanel(), "Command26"},
+        {"Advanced menu", [&] { Click("Command10"); }, window.advancedMenu(), {"Text8", "Command23"}},
+        {"control box", [&] { OpenChannelOne(); }, window.controlBox(), {"List9"}},
+        {"language panel", [&] { Click("Image1"); }, window.languagePanel(), {"Command26", "Command23"}},
     };
+    // Channel 127 overlaps the control box's lower edge, in front of it.
+    window.channelButton(ChannelCount - 1)->show();
+    const auto inFront = [&](const QWidget* w) { return w == window.channelButton(ChannelCount - 1); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.open();
@@ -439,14 +449,17 @@ TEST_F(ChannelKeyboardTest, NoTabStopIsHiddenUnderAnOpenPanel) {
             QWidget* w = Focus();
             ASSERT_NE(w, nullptr);
             visited << w->objectName();
-            EXPECT_FALSE(Covers(c.panel, w)) << w->objectName().toStdString() << " is under the panel";
+            EXPECT_FALSE(Covers(c.panel, w) && !inFront(w))
+                << w->objectName().toStdString() << " is under the panel";
             QTest::keyClick(w, Qt::Key_Tab);
             if (Focus() == start)
                 break;
         }
         EXPECT_EQ(Focus(), start) << visited.join(' ').toStdString();
-        EXPECT_TRUE(visited.contains(c.reached)) << visited.join(' ').toStdString();
-        EXPECT_TRUE(visited.contains("Channel")) << "the channel buttons stay in reach";
+        for (const QString& control : c.reached)
+            EXPECT_TRUE(visited.contains(control))
+                << control.toStdString() << ": " << visited.join(' ').toStdString();
+        EXPECT_EQ(visited.count("Channel"), 3) << "the channel buttons stay in reach";
         // Shift+Tab goes the same way back.
         QStringList back;
         do {
@@ -459,22 +472,45 @@ TEST_F(ChannelKeyboardTest, NoTabStopIsHiddenUnderAnOpenPanel) {
         else
             c.panel->hide();
     }
+    // With the panels closed, Tab reaches what they covered again.
+    find("Text1")->setFocus(Qt::OtherFocusReason);
+    QStringList visited;
+    do {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        visited << Focus()->objectName();
+    } while (Focus() != find("Text1") && visited.size() < 200);
+    for (const char* covered : {"List1", "Text14", "Option1", "Text7", "List2"})
+        EXPECT_TRUE(visited.contains(covered)) << covered;
 }
 
 TEST_F(KeyboardTest, TheArrowKeysMoveTheLanguageWithoutLoadingIt) {
     QSignalSpy chosen(&window, &MainWindow::languageChosen);
     LanguagePanel* panel = window.languagePanel();
-    find("Image1")->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(find("Image1"), Qt::Key_Space);
-    ASSERT_EQ(Focus(), panel->option(0));
-
-    for (int row = 1; row < LanguagePanel::Rows; ++row)
-        QTest::keyClick(Focus(), Qt::Key_Down);
-    EXPECT_EQ(Focus(), panel->option(LanguagePanel::Rows - 1));
-    EXPECT_TRUE(panel->option(LanguagePanel::Rows - 1)->isChecked()) << "the mark moves with the keys";
+    const auto open = [&] {
+        find("Image1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(find("Image1"), Qt::Key_Space);
+    };
+    // Español, as a stored setting selects it.
+    panel->selectOption(EnglishOption + 2);
+    open();
+    ASSERT_EQ(Focus(), panel->option(2));
     QTest::keyClick(Focus(), Qt::Key_Down);
-    EXPECT_EQ(Focus(), panel->option(LanguagePanel::Rows - 1))
-        << "the last row stays, the hidden one is no stop";
+    EXPECT_EQ(Focus(), panel->option(3));
+    EXPECT_TRUE(panel->option(3)->isChecked()) << "the mark moves with the keys";
+    // A mark moved but not loaded goes back to the loaded language when the panel closes.
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Focus(), find("Image1")) << "the focus is back on the flag";
+    EXPECT_EQ(panel->selectedOption(), EnglishOption + 2);
+
+    open();
+    for (int row = 2; row >= 0; --row)
+        QTest::keyClick(Focus(), Qt::Key_Up);
+    EXPECT_EQ(Focus(), panel->option(0)) << "the first row stays the first";
+    for (int row = 0; row < LanguagePanel::Rows; ++row)
+        QTest::keyClick(Focus(), Qt::Key_Down);
+    EXPECT_EQ(Focus(), panel->option(LanguagePanel::Rows - 1)) << "the hidden row is no stop";
+    EXPECT_TRUE(panel->option(LanguagePanel::Rows - 1)->isChecked());
     QTest::keyClick(Focus(), Qt::Key_Up);
     QTest::keyClick(Focus(), Qt::Key_Left);
     EXPECT_EQ(Focus(), panel->option(LanguagePanel::Rows - 3));
@@ -487,13 +523,8 @@ TEST_F(KeyboardTest, TheArrowKeysMoveTheLanguageWithoutLoadingIt) {
     QTest::keyClick(Focus(), Qt::Key_Space);
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[1][0].toInt(), LanguagePanel::Rows - 4);
-
-    // A mark moved but not loaded goes back to the loaded language when the panel closes.
     QTest::keyClick(Focus(), Qt::Key_Up);
-    EXPECT_EQ(panel->selectedOption(), EnglishOption + LanguagePanel::Rows - 5);
-    QTest::keyClick(Focus(), Qt::Key_Escape);
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(Focus(), find("Image1")) << "the focus is back on the flag";
+    QTest::keyClick(Focus(), Qt::Key_Tab); // on to "X": the keyboard leaves the rows
     EXPECT_EQ(panel->selectedOption(), EnglishOption + LanguagePanel::Rows - 4);
     EXPECT_EQ(chosen.size(), 2);
 }
