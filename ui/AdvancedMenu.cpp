@@ -73,8 +73,11 @@ AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced
     identify_ = Control<QPushButton>(this, "Command13");
     generatorsFound_ = Control<QLabel>(this, "Label44");
 
+    close_ = Control<QPushButton>(this, "Command11");
+
     OnEditedFieldLeft(refreshRate_, [this] { emit refreshRateLeft(); });
-    connect(Control<QPushButton>(this, "Command11"), &QPushButton::clicked, this, &QWidget::hide);
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+    OnEscape(this, [this] { close_->click(); });
     connect(Control<QPushButton>(this, "Command12"), &QPushButton::clicked, this,
             &AdvancedMenu::resetValuesClicked);
     connect(reload_, &QPushButton::clicked, this, &AdvancedMenu::reloadDatabaseClicked);

@@ -42,6 +42,8 @@ public:
     // Label44, the number of generators found.
     void setGeneratorCountText(const QString& text);
     QListWidget* portList() const { return ports_; }
+    // The close button "X" (Command11); Esc inside the menu clicks it.
+    QPushButton* closeButton() const { return close_; }
 
 signals:
     // The operator left the refresh rate field after editing it.
@@ -64,6 +66,7 @@ private:
     QPushButton* identify_;
     QLabel* generatorsFound_;
     QListWidget* ports_;
+    QPushButton* close_;
 };
 
 } // namespace halvex

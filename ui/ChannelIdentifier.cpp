@@ -2,6 +2,7 @@
 #include "ui/ChannelIdentifier.h"
 
 #include "ui/ControlTexts.h"
+#include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
@@ -57,7 +58,9 @@ ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
     ApplyBuiltInTexts(this, TextWindow::ChannelIdentifier);
     Control<QLabel>(this, "Image1")->setPixmap(IdentifierPicture());
     list_ = Control<QListWidget>(this, "List1");
-    connect(Control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &QWidget::hide);
+    auto* close = Control<QPushButton>(this, "Command1");
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    OnEscape(this, [close] { close->click(); });
 }
 
 void ChannelIdentifier::ShowFor(const ChannelArray& channels) {

@@ -2,6 +2,7 @@
 #include "ui/ControlBox.h"
 
 #include "i18n/LanguageTable.h"
+#include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
 
@@ -9,6 +10,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStringListModel>
 
 namespace halvex {
@@ -56,6 +58,7 @@ ControlBox::ControlBox(QWidget* parent) : QGroupBox(parent) {
     SetButtonColour(close_, colours::Red);
     // A scan of the client is not part of this version; the button only shows where it will be.
     Control<QPushButton>(this, "Command16")->setEnabled(false);
+    OnEscape(this, [this] { close_->click(); });
     hide();
 }
 
@@ -67,7 +70,15 @@ void ControlBox::selectStepRow(int row) {
     const QModelIndex index = stepModel_->index(row);
     if (!index.isValid())
         return;
-    steps_->setCurrentIndex(index);
+    if (steps_->hasFocus()) {
+        steps_->setCurrentIndex(index);
+    } else {
+        // A list view tells a screen reader that the focus is on its new current row, focus or not; the
+        // channel's step moves on by itself, and must not pull the reader away from where the keyboard is.
+        const QSignalBlocker quiet(steps_->selectionModel());
+        steps_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        steps_->viewport()->update();
+    }
     steps_->scrollTo(index);
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QWidget>
 
 namespace halvex {
@@ -101,6 +102,13 @@ void OnKeyClick(QWidget* widget, std::function<void()> action) {
 
 void OnReturn(QAbstractItemView* view, std::function<void(const QModelIndex&)> action) {
     new ReturnHook(view, std::move(action));
+}
+
+void OnEscape(QWidget* scope, std::function<void()> action) {
+    // A shortcut, so that Esc works from every control inside, whatever that control does with its keys.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), scope);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, scope, std::move(action));
 }
 
 void CaptionOf(QAbstractButton* button, QLabel* caption) {

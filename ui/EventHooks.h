@@ -34,6 +34,10 @@ void OnKeyClick(QWidget* widget, std::function<void()> action);
 // keyboard's way to do what a double-click on the row does.
 void OnReturn(QAbstractItemView* view, std::function<void(const QModelIndex&)> action);
 
+// Runs `action` when the operator presses Esc while the focus is on `scope` or inside it: a panel's or a
+// small window's way to close as its own close button does.
+void OnEscape(QWidget* scope, std::function<void()> action);
+
 // Makes `caption` the text of `button` (a check box or option button drawn without text of its own): a
 // click on the caption acts as a click on the button, and the caption is the button's name for a screen
 // reader, in whatever language it shows.

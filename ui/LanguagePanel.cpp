@@ -6,10 +6,13 @@
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <array>
 
 namespace halvex {
@@ -43,21 +46,75 @@ LanguagePanel::LanguagePanel(QWidget* parent) : QGroupBox(parent) {
             auto* button = Control<QRadioButton>(this, option.constData());
             CaptionOf(button, Control<QLabel>(this, LanguageRows()[std::size_t(row)].label));
             options_[std::size_t(row)] = button;
-            connect(button, &QRadioButton::clicked, this, [this, row] { emit languageChosen(row); });
+            connect(button, &QRadioButton::clicked, this, [this, row] {
+                chosen_ = row;
+                emit languageChosen(row);
+            });
+            button->installEventFilter(this);
         } else {
             const ControlSpec hidden[] = {{Kind::OptionButton, option.constData(), 120, top, 255, 255}};
             BuildControls(this, hidden);
             options_[std::size_t(row)] = Control<QRadioButton>(this, option.constData());
             options_[std::size_t(row)]->hide();
         }
+        // A stored setting or the loader selects a row by setting its button; the arrow keys only mark one.
+        connect(options_[std::size_t(row)], &QRadioButton::toggled, this, [this, row](bool on) {
+            if (on && !moving_)
+                chosen_ = row;
+        });
     }
     options_[0]->setChecked(true);
 
     BuildControls(this, CloseButton);
-    auto* close = Control<QPushButton>(this, "Command26");
-    SetButtonColour(close, colours::LightRed);
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    close_ = Control<QPushButton>(this, "Command26");
+    SetButtonColour(close_, colours::LightRed);
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+    OnEscape(this, [this] { close_->click(); });
     hide();
+}
+
+bool LanguagePanel::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(options_.begin(), options_.end(), watched);
+    if (found == options_.end())
+        return false;
+    const int row = int(found - options_.begin());
+    if (event->type() == QEvent::KeyPress) {
+        // Loading a language renames every control of the program; passing over a row must not do that.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            MoveMark(row, -1);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            MoveMark(row, 1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            options_[std::size_t(row)]->click();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusOut &&
+        std::find(options_.begin(), options_.end(), QApplication::focusWidget()) == options_.end())
+        KeepChosenMark();
+    return false;
+}
+
+void LanguagePanel::MoveMark(int row, int step) {
+    const int to = row + step;
+    if (to < 0 || to >= Rows)
+        return;
+    moving_ = true;
+    options_[std::size_t(to)]->setChecked(true);
+    moving_ = false;
+    options_[std::size_t(to)]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void LanguagePanel::KeepChosenMark() {
+    options_[std::size_t(chosen_)]->setChecked(true);
 }
 
 int LanguagePanel::selectedOption() const {

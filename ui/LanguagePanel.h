@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+class QPushButton;
 class QRadioButton;
 
 namespace halvex {
@@ -16,6 +17,11 @@ namespace halvex {
 // and one label per offered language (Option4 with Label6 "English" to Option17 with Label58
 // "Pilipino"), a never-visible Option18 that only a stored setting selects, and the close button "X"
 // (Command26). Choosing a language leaves the panel open.
+//
+// From the keyboard the arrow keys move the mark from row to row without loading anything; Return or
+// Space loads the marked language, as a click does. When the keyboard leaves the rows without loading,
+// the mark goes back to the language chosen last, so that the panel, and the setting saved from it,
+// always name the language that is loaded.
 class LanguagePanel : public QGroupBox {
     Q_OBJECT
 public:
@@ -35,6 +41,8 @@ public:
     void selectOption(int option);
     // The option button of row `row`, as OptionName names it.
     QRadioButton* option(int row) const { return options_[std::size_t(row)]; }
+    // The close button "X" (Command26); Esc inside the panel clicks it.
+    QPushButton* closeButton() const { return close_; }
     // Renames one row's label, named as the language list file names it; an unknown name changes nothing.
     void setRowCaption(const QString& label, const QString& caption);
 
@@ -42,8 +50,17 @@ signals:
     // The operator chose the language of row `row` (from 0).
     void languageChosen(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void MoveMark(int row, int step);
+    void KeepChosenMark();
+
     std::array<QRadioButton*, Rows + 1> options_{}; // Option4 .. Option18
+    QPushButton* close_ = nullptr;
+    int chosen_ = 0;      // the row chosen last, by a click, a key or a stored setting
+    bool moving_ = false; // the arrow keys are moving the mark
 };
 
 } // namespace halvex

@@ -144,10 +144,19 @@ void MainWindow::ConnectPanels() {
             &MainWindow::addCustomFrequencyClicked);
     connect(Control<QPushButton>(surface_, "Command3"), &QPushButton::clicked, this,
             &MainWindow::quitClicked);
-    connect(Control<QPushButton>(surface_, "Command10"), &QPushButton::clicked, this,
-            [this] { ShowPanelOnTop(advancedMenu_); });
-    OnClick(Control<QLabel>(surface_, "Image1"), [this] { ShowPanelOnTop(languagePanel_); });
-    OnKeyClick(Control<QLabel>(surface_, "Image1"), [this] {
+    auto* advanced = Control<QPushButton>(surface_, "Command10");
+    connect(advanced, &QPushButton::clicked, this, [this] {
+        ShowPanelOnTop(advancedMenu_);
+        advancedMenu_->tabOrder().front()->setFocus(Qt::OtherFocusReason);
+    });
+    // A panel closed gives the focus back to what opened it.
+    connect(advancedMenu_->closeButton(), &QPushButton::clicked, advanced,
+            [advanced] { advanced->setFocus(Qt::OtherFocusReason); });
+    auto* flag = Control<QLabel>(surface_, "Image1");
+    connect(languagePanel_->closeButton(), &QPushButton::clicked, flag,
+            [flag] { flag->setFocus(Qt::OtherFocusReason); });
+    OnClick(flag, [this] { ShowPanelOnTop(languagePanel_); });
+    OnKeyClick(flag, [this] {
         ShowPanelOnTop(languagePanel_);
         // From the keyboard, on into the panel: to the language chosen now.
         languagePanel_->option(languagePanel_->selectedOption() - EnglishOption)
@@ -351,6 +360,49 @@ void MainWindow::ShowPanelOnTop(QWidget* panel) {
 
 void MainWindow::ShowControlBox() {
     ShowPanelOnTop(controlBox_);
+    // The box may have been opened from another window (the bank overview): the keys go where the box is.
+    if (!isActiveWindow()) {
+        raise();
+        activateWindow();
+    }
+    controlBox_->tabOrder().front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::CoveredByPanel(const QWidget* control) const {
+    // The child of the surface that holds the control: what stands in front of what is decided there.
+    const QWidget* holder = control;
+    while (holder->parentWidget() && holder->parentWidget() != surface_)
+        holder = holder->parentWidget();
+    if (holder->parentWidget() != surface_)
+        return false;
+    const QObjectList& stacking = surface_->children(); // the topmost last
+    const QRect area(control->mapTo(surface_, QPoint(0, 0)), control->size());
+    for (const QWidget* panel : {static_cast<QWidget*>(controlBox_), static_cast<QWidget*>(advancedMenu_),
+                                 static_cast<QWidget*>(languagePanel_)}) {
+        if (panel == holder || panel->isHidden() || stacking.indexOf(panel) < stacking.indexOf(holder))
+            continue;
+        if (panel->geometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // A covered control leaves the Tab chain only while Qt walks it, so that the focus never lands where
+    // the operator cannot see it; a click on a part still in sight reaches it as before.
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> covered;
+    if (!controlBox_->isHidden() || !advancedMenu_->isHidden() || !languagePanel_->isHidden()) {
+        for (QWidget* w : surface_->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && CoveredByPanel(w)) {
+                covered.emplace_back(w, w->focusPolicy());
+                w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+            }
+        }
+    }
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    for (const auto& [w, policy] : covered)
+        w->setFocusPolicy(policy);
+    return moved;
 }
 
 void MainWindow::UnloadWindow() {

@@ -104,7 +104,8 @@ public:
     // The factor the window is drawn at: 1 at its full size.
     double drawnScale() const { return scale_; }
 
-    // Shows the control box over the other panels (the channel buttons above it stay in front).
+    // Shows the control box over the other panels (the channel buttons above it stay in front), brings
+    // the window to the front and puts the keyboard into the box.
     void ShowControlBox();
 
     // Closes the window for good. Any other close (the close box, the window menu, the keyboard) is
@@ -172,6 +173,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab pass over the controls that an open panel covers.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BuildTopRow(QWidget* surface);
@@ -182,6 +185,8 @@ private:
     void ResetValues();
     void FitToScreen(QScreen* screen);
     void SetTabOrder();
+    // Whether a panel shown over the others hides `control`, wholly or in part.
+    bool CoveredByPanel(const QWidget* control) const;
     // The state words, the description and the tooltip of one channel button, after a change of its
     // state, its note or the language.
     void ShowChannelDescription(int channel);

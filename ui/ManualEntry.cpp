@@ -6,6 +6,7 @@
 #include "support/Dialogs.h"
 #include "support/TextFile.h"
 #include "ui/ControlTexts.h"
+#include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/OneLineField.h"
 #include "ui/Pictures.h"
@@ -108,6 +109,7 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     SetButtonColour(cancel_, colours::LightRed);
     connect(write_, &QPushButton::clicked, this, &ManualEntry::WriteCustomSet);
     connect(cancel_, &QPushButton::clicked, this, &ManualEntry::CancelCustomEntry);
+    OnEscape(this, [this] { cancel_->click(); });
 }
 
 void ManualEntry::Open() {

@@ -556,6 +556,9 @@ TEST_F(ChannelRoad, F2ShowsTheBankAndARowOpensItsChannel) {
     QTest::keyClick(overview->table(), Qt::Key_Return);
     EXPECT_TRUE(window().controlBox()->isVisible()) << "the channel's control box opened again";
     EXPECT_EQ(session->engine().values.openChannel, 0);
+    // The keys go along into the box.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+    EXPECT_TRUE(window().controlBox()->isAncestorOf(QApplication::focusWidget()));
 }
 
 // Every column title, the filter's caption and the graph's words fit in every shipped language.

@@ -4,9 +4,15 @@
 
 #include "i18n/ControlKeys.h"
 #include "i18n/LanguageList.h"
+#include "reporting/MailService.h"
+#include "support/Clock.h"
+#include "ui/AdvancedMenu.h"
+#include "ui/ChannelController.h"
 #include "ui/ChannelIdentifier.h"
+#include "ui/ControlBox.h"
 #include "ui/ControlTexts.h"
 #include "ui/LanguagePanel.h"
+#include "ui/ManualEntry.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -14,9 +20,15 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <functional>
 
 namespace halvex::test {
 namespace {
@@ -34,6 +46,10 @@ QString AccessibleName(QWidget* w) {
         return {};
     }
     return a->text(QAccessible::Name);
+}
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
 }
 
 void Press(QWidget* w, Qt::Key key) {
@@ -234,6 +250,283 @@ TEST_F(KeyboardTest, EveryControlIsNamedByTheCaptionBesideIt) {
     EXPECT_EQ(AccessibleName(find("Command4")), "Effacer Nom(s)");
     EXPECT_EQ(AccessibleName(find("List7")), "Étapes");
     EXPECT_EQ(AccessibleName(window.channelButton(0)), "Canal 1");
+}
+
+// What a screen reader is told about the focus. Qt tells it only while the platform says a reader is
+// listening, which the test says for the time it records.
+class FocusAnnouncements {
+public:
+    FocusAnnouncements() {
+        recorder_ = this;
+        previous_ = QAccessible::installUpdateHandler(&Note);
+        Platform()->setActive(true);
+    }
+    ~FocusAnnouncements() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+        recorder_ = nullptr;
+    }
+    // The objects that were said to have the focus, in order.
+    QList<QPointer<QObject>> objects;
+
+private:
+    static QPlatformAccessibility* Platform() {
+        QPlatformAccessibility* a = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        EXPECT_NE(a, nullptr);
+        return a;
+    }
+    static void Note(QAccessibleEvent* event) {
+        if (recorder_ && event->type() == QAccessible::Focus)
+            recorder_->objects.append(event->object());
+    }
+    static inline FocusAnnouncements* recorder_ = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+class NoMail : public MailService {
+public:
+    void send(const MailMessage&) override {}
+    int pending() const override { return 0; }
+    std::vector<MailMessage> abandon() override { return {}; }
+};
+
+// The window with its channel operations attached, two generators' buttons shown and a set picked, so
+// that a channel button opens the control box.
+class ChannelKeyboardTest : public WindowFixture {
+public:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        window.channelButton(0)->show();
+        window.channelButton(1)->show();
+        auto* list = find<QListView>("List1");
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(window.selection().steps.isEmpty());
+    }
+    // Opens channel 1's box from the keyboard, as the operator does: Space on its button.
+    void OpenChannelOne() {
+        window.channelButton(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.channelButton(0), Qt::Key_Space);
+        ASSERT_TRUE(window.controlBox()->isVisible());
+    }
+    // Whether `panel` hides part of `w`: their places on the screen meet and `w` is not inside it.
+    static bool Covers(const QWidget* panel, const QWidget* w) {
+        const QRect p(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return p.intersects(r) && w != panel && !panel->isAncestorOf(w);
+    }
+
+    NoMail mail;
+    FixedClock clock{QDateTime(QDate(2026, 12, 22), QTime(13, 45, 7)), "22/12/2026", "13:45:07"};
+    ChannelController controller{engine, window, language,
+                                 ChannelController::Services{dialogs, mail, clock, {}}, folder.path()};
+};
+
+TEST_F(ChannelKeyboardTest, TheKeysGoIntoAnOpenedBoxWhereTheScreenReaderIsToldTheyAre) {
+    window.channelButton(0)->setFocus(Qt::TabFocusReason);
+    FocusAnnouncements told;
+    QTest::keyClick(window.channelButton(0), Qt::Key_Space);
+    ASSERT_TRUE(window.controlBox()->isVisible());
+    QWidget* focus = Focus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(window.controlBox()->isAncestorOf(focus)) << focus->objectName().toStdString();
+    ASSERT_FALSE(told.objects.isEmpty());
+    for (const QPointer<QObject>& o : told.objects)
+        EXPECT_EQ(o.data(), focus) << "told of " << (o ? o->objectName().toStdString() : "nothing");
+
+    // The step moving on by itself while the keys are elsewhere tells the reader nothing.
+    told.objects.clear();
+    window.selectStepRow(1);
+    EXPECT_EQ(window.controlBox()->stepList()->currentIndex().row(), 1);
+    EXPECT_TRUE(told.objects.isEmpty());
+    EXPECT_EQ(Focus(), focus);
+}
+
+// Esc closes each panel and small window exactly as its own X, Close or Cancel does.
+TEST_F(ChannelKeyboardTest, EscClosesEachPanelAndWindowAsItsCloseButtonDoes) {
+    int reloads = 0;
+    ManualEntry entry(
+        folder.path(), [&] { ++reloads; }, dialogs);
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;   // opens it and returns the control the focus is put on
+        std::function<QWidget*()> closed; // what Esc closed
+        std::function<void()> check;      // what its button does besides
+    };
+    const Case cases[] = {
+        {"control box",
+         [&] {
+             OpenChannelOne();
+             return window.controlBox()->stepList();
+         },
+         [&] { return window.controlBox(); },
+         [&] {
+             EXPECT_EQ(engine.values.openChannel, -1);
+             EXPECT_EQ(Focus(), window.channelButton(0)) << "back on the channel's button";
+             EXPECT_TRUE(find("Frame2")->isEnabled()) << "the window's inputs unlocked";
+         }},
+        {"Advanced menu",
+         [&] {
+             Click("Command10");
+             EXPECT_EQ(Focus(), find("Text5")) << "opening the menu puts the focus in it";
+             return find("Text8");
+         },
+         [&] { return window.advancedMenu(); }, [&] { EXPECT_EQ(Focus(), find("Command10")); }},
+        {"language panel",
+         [&] {
+             find("Image1")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(find("Image1"), Qt::Key_Return);
+             return Focus();
+         },
+         [&] { return window.languagePanel(); }, [&] { EXPECT_EQ(Focus(), find("Image1")); }},
+        {"custom set window",
+         [&] {
+             entry.Open();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&entry));
+             QTest::keyClicks(entry.nameField(), "My set");
+             return entry.nameField();
+         },
+         [&] { return &entry; },
+         [&] {
+             EXPECT_EQ(entry.nameField()->text(), "") << "cleared as Cancel clears it";
+             EXPECT_EQ(reloads, 1) << "and the database reloaded";
+         }},
+        {"\"?\" window",
+         [&] {
+             Click("Command19");
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&window.channelIdentifier()));
+             return static_cast<QWidget*>(window.channelIdentifier().list());
+         },
+         [&] { return &window.channelIdentifier(); }, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* inside = c.open();
+        ASSERT_NE(inside, nullptr);
+        inside->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(c.closed()->isVisible());
+        QTest::keyClick(inside, Qt::Key_Escape);
+        EXPECT_FALSE(c.closed()->isVisible());
+        c.check();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Esc closes the panel that holds the focus, not another one open beside it.
+    OpenChannelOne();
+    Click("Command10");
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+    EXPECT_FALSE(window.advancedMenu()->isVisible());
+    EXPECT_TRUE(window.controlBox()->isVisible());
+}
+
+// With a panel open over the others, Tab visits what is in sight and nothing the panel hides.
+TEST_F(ChannelKeyboardTest, NoTabStopIsHiddenUnderAnOpenPanel) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QWidget* panel;
+        QStringList reached; // controls that Tab reaches: the panel's own, and one under a closed panel
+    };
+    const Case cases[] = {
+        {"Advanced menu", [&] { Click("Command10"); }, window.advancedMenu(), {"Text8", "Command23"}},
+        {"control box", [&] { OpenChannelOne(); }, window.controlBox(), {"List9"}},
+        {"language panel", [&] { Click("Image1"); }, window.languagePanel(), {"Command26", "Command23"}},
+    };
+    // Channel 127 overlaps the control box's lower edge, in front of it.
+    window.channelButton(ChannelCount - 1)->show();
+    const auto inFront = [&](const QWidget* w) { return w == window.channelButton(ChannelCount - 1); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(c.panel->isVisible());
+        // From "Advanced", which no panel covers and no open box locks, round the window and back.
+        QWidget* start = find("Command10");
+        start->setFocus(Qt::OtherFocusReason);
+        QStringList visited;
+        for (int step = 0; step < 200; ++step) {
+            QWidget* w = Focus();
+            ASSERT_NE(w, nullptr);
+            visited << w->objectName();
+            EXPECT_FALSE(Covers(c.panel, w) && !inFront(w))
+                << w->objectName().toStdString() << " is under the panel";
+            QTest::keyClick(w, Qt::Key_Tab);
+            if (Focus() == start)
+                break;
+        }
+        EXPECT_EQ(Focus(), start) << visited.join(' ').toStdString();
+        for (const QString& control : c.reached)
+            EXPECT_TRUE(visited.contains(control))
+                << control.toStdString() << ": " << visited.join(' ').toStdString();
+        EXPECT_EQ(visited.count("Channel"), 3) << "the channel buttons stay in reach";
+        // Shift+Tab goes the same way back.
+        QStringList back;
+        do {
+            QTest::keyClick(Focus(), Qt::Key_Backtab);
+            back.prepend(Focus()->objectName());
+        } while (Focus() != start && back.size() < 200);
+        EXPECT_EQ(back, visited);
+        if (c.panel == window.controlBox())
+            controller.CloseControlBox();
+        else
+            c.panel->hide();
+    }
+    // With the panels closed, Tab reaches what they covered again.
+    find("Text1")->setFocus(Qt::OtherFocusReason);
+    QStringList visited;
+    do {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        visited << Focus()->objectName();
+    } while (Focus() != find("Text1") && visited.size() < 200);
+    for (const char* covered : {"List1", "Text14", "Option1", "Text7", "List2"})
+        EXPECT_TRUE(visited.contains(covered)) << covered;
+}
+
+TEST_F(KeyboardTest, TheArrowKeysMoveTheLanguageWithoutLoadingIt) {
+    QSignalSpy chosen(&window, &MainWindow::languageChosen);
+    LanguagePanel* panel = window.languagePanel();
+    const auto open = [&] {
+        find("Image1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(find("Image1"), Qt::Key_Space);
+    };
+    // Español, as a stored setting selects it.
+    panel->selectOption(EnglishOption + 2);
+    open();
+    ASSERT_EQ(Focus(), panel->option(2));
+    QTest::keyClick(Focus(), Qt::Key_Down);
+    EXPECT_EQ(Focus(), panel->option(3));
+    EXPECT_TRUE(panel->option(3)->isChecked()) << "the mark moves with the keys";
+    // A mark moved but not loaded goes back to the loaded language when the panel closes.
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Focus(), find("Image1")) << "the focus is back on the flag";
+    EXPECT_EQ(panel->selectedOption(), EnglishOption + 2);
+
+    open();
+    for (int row = 2; row >= 0; --row)
+        QTest::keyClick(Focus(), Qt::Key_Up);
+    EXPECT_EQ(Focus(), panel->option(0)) << "the first row stays the first";
+    for (int row = 0; row < LanguagePanel::Rows; ++row)
+        QTest::keyClick(Focus(), Qt::Key_Down);
+    EXPECT_EQ(Focus(), panel->option(LanguagePanel::Rows - 1)) << "the hidden row is no stop";
+    EXPECT_TRUE(panel->option(LanguagePanel::Rows - 1)->isChecked());
+    QTest::keyClick(Focus(), Qt::Key_Up);
+    QTest::keyClick(Focus(), Qt::Key_Left);
+    EXPECT_EQ(Focus(), panel->option(LanguagePanel::Rows - 3));
+    EXPECT_EQ(chosen.size(), 0) << "no language passed over is loaded";
+
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), LanguagePanel::Rows - 3);
+    QTest::keyClick(Focus(), Qt::Key_Up);
+    QTest::keyClick(Focus(), Qt::Key_Space);
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[1][0].toInt(), LanguagePanel::Rows - 4);
+    QTest::keyClick(Focus(), Qt::Key_Up);
+    QTest::keyClick(Focus(), Qt::Key_Tab); // on to "X": the keyboard leaves the rows
+    EXPECT_EQ(panel->selectedOption(), EnglishOption + LanguagePanel::Rows - 4);
+    EXPECT_EQ(chosen.size(), 2);
 }
 
 } // namespace

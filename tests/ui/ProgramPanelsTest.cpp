@@ -106,7 +106,6 @@ TEST_F(ProgramPanelsTest, NumberFieldsAreBroughtIntoRangeWhenLeft) {
 // the configuration or the program put there (an empty generator count stays "no number given"), and
 // only an edit brings the field into its range when it is left.
 TEST_F(ProgramPanelsTest, TabbingThroughANumberFieldChangesNothingUntilItIsEdited) {
-    Click("Command10"); // Text5 and Text8 stand in the Advanced menu
     struct Case {
         const char* field;
         const char* held;       // put there as the configuration does, then tabbed through
@@ -123,6 +122,11 @@ TEST_F(ProgramPanelsTest, TabbingThroughANumberFieldChangesNothingUntilItIsEdite
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " holding \"" + c.held + "\"");
         auto* field = find<QLineEdit>(c.field);
+        // Text5 and Text8 stand in the Advanced menu; the program's fields are reached with it closed,
+        // as Tab passes over what the menu covers.
+        const bool inMenu = std::string(c.field) == "Text5" || std::string(c.field) == "Text8";
+        if (inMenu != find<QWidget>("Command11")->isVisible())
+            Click(inMenu ? "Command10" : "Command11");
         // Onto the control before the field, then put the text there while the focus is elsewhere.
         field->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(field, Qt::Key_Backtab);
