@@ -48,7 +48,6 @@ if command -v clang++ >/dev/null 2>&1 && [ "${HALVEX_FUZZ_SECONDS:-5}" != 0 ]; t
             >"$scratch.log" 2>&1; then
             tail -n 40 "$scratch.log"
             rm -rf "$scratch" "$scratch.log"
-            halvex_failed+=("fuzz_$name")
             exit 1
         fi
         rm -rf "$scratch" "$scratch.log"

@@ -63,7 +63,7 @@ halvex_verdict() {
         failed=$(IFS=,; echo "${halvex_failed[*]}")
         echo "test.sh: FAILED in $halvex_stage: ${failed//,/, }"
     elif [ "$status" -ge 128 ]; then
-        echo "test.sh: FAILED in $halvex_stage: $halvex_step was interrupted"
+        echo "test.sh: FAILED in $halvex_stage: $halvex_step, interrupted"
     else
         echo "test.sh: FAILED in $halvex_stage: $halvex_step"
     fi

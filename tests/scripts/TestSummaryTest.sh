@@ -19,7 +19,7 @@ results=$(python3 "$source_dir/scripts/ctest-results.py" "$data/ctest-failing.xm
 expected="passed Suite.Passes
 failed Suite.Fails
 skipped Shell.SkipsByItsCode: the checker is not installed
-skipped Suite.SkipsWithAReason: mounting a file system needs <root> & a kernel
+skipped Suite.SkipsWithAReason: mounting a file system needs <root> & a kernel that allows it
 skipped Suite.SkipsSilently: no reason given
 failed Suite.TimesOut
 failed Suite.IsNotBuilt"
@@ -42,7 +42,8 @@ STUB
 cat >"$scratch/bin/ctest" <<'STUB'
 #!/bin/sh
 # Writes the recorded results FAKE_RESULTS_<preset> where --output-junit asks (a relative path is in the
-# build folder, as with CTest), and fails when they hold a failure, as CTest does.
+# build folder, as with CTest), and fails when they hold a failure, as CTest does; FAKE_CTEST_STATUS is
+# its status otherwise (130 when Ctrl+C stopped it).
 while [ $# -gt 0 ]; do
     case $1 in
         --preset) preset=$2; shift ;;
@@ -54,6 +55,7 @@ eval "results=\${FAKE_RESULTS_$preset}"
 case $junit in /*) ;; *) junit=build/$preset/$junit ;; esac
 cp "$results" "$junit"
 if grep -q 'status="fail"' "$results"; then exit 8; fi
+exit "${FAKE_CTEST_STATUS:-0}"
 STUB
 cat >"$scratch/tree/build/fuzz/bin/fuzz_CsvLine" <<'STUB'
 #!/bin/sh
@@ -73,10 +75,12 @@ while IFS='|' read -r name settings status ending; do
     got_ending=$(printf '%s\n' "$out" | tail -n "$(printf '%b\n' "$ending" | wc -l)")
     [ "$got_ending" = "$(printf '%b' "$ending")" ] || fail "$name: test.sh ended with:"$'\n'"$got_ending"
 done <<'CASES'
-all pass||0|Skipped:\n  release: Shell.SkipsByItsCode: the checker is not installed\n  release: Suite.SkipsWithAReason: mounting a file system needs <root> & a kernel\n  release: Suite.SkipsSilently: no reason given\n  asan: Shell.SkipsByItsCode: the checker is not installed\n  asan: Suite.SkipsWithAReason: mounting a file system needs <root> & a kernel\n  asan: Suite.SkipsSilently: no reason given\ntest.sh: all 3 tests passed (release, asan, fuzz); 6 skipped, listed above
+all pass||0|Skipped:\n  release: Shell.SkipsByItsCode: the checker is not installed\n  release: Suite.SkipsWithAReason: mounting a file system needs <root> & a kernel that allows it\n  release: Suite.SkipsSilently: no reason given\n  asan: Shell.SkipsByItsCode: the checker is not installed\n  asan: Suite.SkipsWithAReason: mounting a file system needs <root> & a kernel that allows it\n  asan: Suite.SkipsSilently: no reason given\ntest.sh: all 3 tests passed (release, asan, fuzz); 6 skipped, listed above
 without the sanitizers|HALVEX_ASAN=0|0|test.sh: all 2 tests passed (release, fuzz); 3 skipped, listed above
 tests fail under the sanitizers|FAKE_RESULTS_asan=DATA/ctest-failing.xml|8|test.sh: FAILED in asan: Suite.Fails, Suite.TimesOut, Suite.IsNotBuilt
 the release build fails|FAKE_BUILD_FAILS=release|2|test.sh: FAILED in release: the build
+the sanitizers' build fails|FAKE_BUILD_FAILS=asan|2|test.sh: FAILED in asan: the build
+stopped by Ctrl+C|FAKE_CTEST_STATUS=130|130|test.sh: FAILED in release: the tests, interrupted
 the fuzzer finds a fault|FAKE_FUZZ_FINDS=1|1|test.sh: FAILED in fuzz: fuzz_CsvLine
 CASES
 [ "$failures" -eq 0 ]
