@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the output of `cmake --build --target A B ...` (Makefiles) into one progress line for the whole
 # build, on the terminal. Set `targets` to the targets named on the command line, in any order:
-#     cmake --build ... --target halvex halvex-gensim | awk -v targets="halvex halvex-gensim" -f build-progress.awk
+#     cmake --build ... --target halvex halvex-gensim |
+#         awk -v targets="halvex halvex-gensim" -f build-progress.awk
 #
 # make builds the named targets one after the other, each counting its own steps (its dependencies
 # included) from 0 to 100 %, and the lines of parallel jobs reach the output out of order: a "[  0%]" may

@@ -5,10 +5,10 @@
 # stands at half when the first target is built and ends at 100 %.
 set -u
 source_dir=$1
-shown=$(awk -v targets="halvex halvex-gensim" -f "$source_dir/scripts/build-progress.awk" \
-            "$source_dir/tests/scripts/data/fresh-build.txt" |
+build=$source_dir/tests/scripts/data/fresh-build.txt
+shown=$(awk -v targets="halvex halvex-gensim" -f "$source_dir/scripts/build-progress.awk" "$build" |
         tr '\r' '\n' | sed -n 's/^Building Halvex \.\.\. *\([0-9]*\)%$/\1/p')
-halfway=$(grep -n '^\[100%\] Built target halvex$' "$source_dir/tests/scripts/data/fresh-build.txt" | cut -d: -f1)
+halfway=$(grep -n '^\[100%\] Built target halvex$' "$build" | cut -d: -f1)
 echo "$shown" | awk -v halfway="$halfway" '
     { if ($1 > 100) { print "line " NR ": " $1 " % is past 100 %"; bad = 1 }
       if ($1 < last) { print "line " NR ": " $1 " % after " last " %"; bad = 1 }

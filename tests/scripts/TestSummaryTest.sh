@@ -26,7 +26,8 @@ failed Suite.IsNotBuilt"
 [ "$results" = "$expected" ] || fail "the results read:"$'\n'"$results"
 
 # A checkout with test.sh, its scripts and one fuzz corpus, and the stand-ins first on the PATH.
-mkdir -p "$scratch/tree/scripts" "$scratch/tree/fuzz/corpus/CsvLine" "$scratch/tree/build/fuzz/bin" "$scratch/bin"
+mkdir -p "$scratch/tree/scripts" "$scratch/tree/fuzz/corpus/CsvLine" "$scratch/tree/build/fuzz/bin" \
+         "$scratch/bin"
 cp "$source_dir/test.sh" "$scratch/tree/"
 cp "$source_dir"/scripts/*.sh "$source_dir"/scripts/*.py "$scratch/tree/scripts/"
 cat >"$scratch/bin/dpkg-query" <<'STUB'
@@ -67,9 +68,10 @@ chmod +x "$scratch/bin/clang++"
 
 # Each case: the stand-ins' settings, test.sh's exit status, the lines that end its output.
 while IFS='|' read -r name settings status ending; do
-    out=$(env PATH="$scratch/bin:$PATH" FAKE_RESULTS_release="$data/ctest-passing.xml" \
-              FAKE_RESULTS_asan="$data/ctest-passing.xml" HALVEX_FUZZ_SECONDS=1 ${settings//DATA/$data} \
-              bash "$scratch/tree/test.sh" 2>&1)
+    # The settings of a test.sh that runs this test are not those of the case.
+    out=$(env -u HALVEX_ASAN -u HALVEX_PRESET PATH="$scratch/bin:$PATH" HALVEX_FUZZ_SECONDS=1 \
+              FAKE_RESULTS_release="$data/ctest-passing.xml" FAKE_RESULTS_asan="$data/ctest-passing.xml" \
+              ${settings//DATA/$data} bash "$scratch/tree/test.sh" 2>&1)
     got_status=$?
     [ "$got_status" = "$status" ] || fail "$name: test.sh ended with $got_status, not $status:"$'\n'"$out"
     got_ending=$(printf '%s\n' "$out" | tail -n "$(printf '%b\n' "$ending" | wc -l)")
