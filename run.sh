@@ -21,13 +21,7 @@ fi
 set +e
 cmake --build --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)" --target halvex halvex-gensim 2>&1 |
     tee -a "$log" |
-    awk -v targets=2 '
-        # Each of the two targets counts from 0 to 100 %; the line shows the whole build.
-        /^\[ *[0-9]+%\]/ { p = substr($0, 2, index($0, "%") - 2) + 0
-                            if (p < last) done++
-                            last = p
-                            printf "\rBuilding Halvex ... %3d%%", (done * 100 + p) / targets; fflush() }
-        END { printf "\r\033[K" }'
+    awk -v targets="halvex halvex-gensim" -f scripts/build-progress.awk
 built=${PIPESTATUS[0]}
 set -e
 if [ "$built" -ne 0 ]; then
@@ -44,18 +38,11 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     chmod 700 "$XDG_RUNTIME_DIR"
 fi
 
-# The working directory holds the operator's files; a sample catalogue is put there only when none is.
+# The working directory holds the operator's files; the sample catalogue and the language files are put
+# there only when it holds none.
 workdir="$top/run"
-mkdir -p "$workdir"
-shopt -s nocaseglob
-have_catalogue=( "$workdir"/frequencies.csv )
-shopt -u nocaseglob
-if [ ! -e "${have_catalogue[0]}" ] && [ -f share/halvex/Frequencies.csv ]; then
-    cp share/halvex/Frequencies.csv "$workdir/Frequencies.csv"
-fi
-if [ -d share/halvex/Languages ] && [ ! -d "$workdir/Languages" ]; then
-    cp -r share/halvex/Languages "$workdir/Languages"
-fi
+. scripts/run-folder.sh
+halvex_prepare_run_folder "$workdir" share/halvex
 
 # A bank that was killed cannot take its lines back out of SerialPorts.txt; drop them before starting.
 map=$(find "$workdir" -maxdepth 1 -iname serialports.txt | head -n 1)

@@ -21,11 +21,15 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("Drives a bank of frequency generators on USB-to-serial adapters from one window.\n"
                        "Start it in the folder that holds its catalogue, settings and language files."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Help of its own rather than Qt's, whose --help-all would list Qt's options: the program refuses
+    // those like any other argument.
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.positionalArguments().isEmpty()) {
-        if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        if (parser.isSet(help)) {
             std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
             return 0;
         }

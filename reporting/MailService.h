@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -39,5 +40,9 @@ public:
 // Whether an address may be handed to the mail program: it must hold no line break, NUL or other white
 // space, which could otherwise smuggle extra header lines into the message.
 bool IsSafeMailAddress(const QString& address);
+
+// The Date header of a message sent at that moment, to the second, in English whatever the operator's
+// language, with the zone as +hhmm or -hhmm: "Tue, 22 Dec 2026 13:45:07 +0000".
+QString MailDate(const QDateTime& at);
 
 } // namespace halvex

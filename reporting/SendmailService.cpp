@@ -11,11 +11,7 @@
 
 namespace halvex {
 
-namespace {
-
-// The date of a message header as mail readers expect it: "Tue, 22 Dec 2026 13:45:07 +0000".
 QString MailDate(const QDateTime& at) {
-    // English day and month names whatever the operator's language, and the zone as +hhmm or -hhmm.
     const int offset = at.offsetFromUtc() / 60;
     const int minutes = std::abs(offset);
     return QLocale::c().toString(at, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) +
@@ -24,8 +20,6 @@ QString MailDate(const QDateTime& at) {
                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 bool IsSafeMailAddress(const QString& address) {
     if (address.isEmpty())

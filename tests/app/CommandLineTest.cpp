@@ -35,11 +35,13 @@ Answer Halvex(const QStringList& arguments) {
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {
-    for (const char* help : {"--help", "-h", "--help-all"}) {
+    for (const char* help : {"--help", "-h"}) {
         const Answer r = Halvex({QString::fromLatin1(help)});
         EXPECT_EQ(r.code, 0) << help;
         EXPECT_TRUE(r.out.contains("Usage: ")) << r.out.toStdString();
         EXPECT_TRUE(r.out.contains("--version")) << r.out.toStdString();
+        // The program takes none of Qt's own options, so the help offers no list of them.
+        EXPECT_FALSE(r.out.contains("--help-all")) << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
     for (const char* version : {"--version", "-v"}) {
@@ -52,7 +54,8 @@ TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithTheHelpText) {
     for (const QStringList& arguments :
          {QStringList{"--bogus"}, QStringList{"Frequencies.csv"}, QStringList{"--help", "extra"},
-          QStringList{"-x"}, QStringList{"--"}, QStringList{""}}) {
+          QStringList{"-x"}, QStringList{"--"}, QStringList{""}, QStringList{"--help-all"},
+          QStringList{"-platform", "offscreen"}}) {
         const Answer r = Halvex(arguments);
         EXPECT_EQ(r.code, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith("halvex: ")) << r.err.toStdString();

@@ -87,6 +87,35 @@ TEST_F(Launch, UpdatesTheShippedLanguagesButNotThoseTheOperatorChanged) {
     EXPECT_EQ(User("Languages/French.txt"), "MSG1 = \"Chargement en cours\"\r\n");
 }
 
+// The package installs its files read-only for the user; the copies are the operator's to edit, and the
+// next update must be able to replace a copy the operator left alone.
+TEST_F(Launch, CopiesOfReadOnlyShippedFilesAreWritable) {
+    const QStringList files = {"Languages/List.txt", "Languages/English.txt", "Languages/French.txt",
+                               "Frequencies.csv"};
+    const auto shipReadOnly = [&](bool readOnly) {
+        for (const QString& name : files)
+            QFile::setPermissions(shipped() + "/" + name,
+                                  readOnly ? QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ReadOther
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    const auto expectWritable = [&] {
+        for (const QString& name : files)
+            EXPECT_TRUE(QFileInfo(data() + "/" + name).permissions() & QFileDevice::WriteOwner)
+                << name.toStdString();
+    };
+    shipReadOnly(true);
+    Run();
+    expectWritable();
+
+    shipReadOnly(false);
+    Ship("Languages/English.txt", "MSG1 = \"Loading ...\"\r\n");
+    shipReadOnly(true);
+    Run();
+    EXPECT_EQ(User("Languages/English.txt"), "MSG1 = \"Loading ...\"\r\n");
+    expectWritable();
+}
+
 // A folder that Halvex seeded itself (started from a terminal) is updated by the launcher the same way.
 TEST_F(Launch, UpdatesAFolderThatHalvexSeededItself) {
     QDir(root.path()).mkpath("elsewhere");

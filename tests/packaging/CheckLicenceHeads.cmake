@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file of the project names its licence in its first lines.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cmake ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/*.sh)
+     ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cmake ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/*.sh
+     ${SOURCE_DIR}/*.awk ${SOURCE_DIR}/*.py)
 list(APPEND sources packaging/halvex-launch scripts/demo-sendmail)
 set(missing "")
 foreach(source ${sources})

@@ -4,9 +4,11 @@
 #include "reporting/EmailReport.h"
 #include "support/TextFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,27 @@ TEST(EmailReport, RefusesAddressesThatCouldInjectHeaders) {
     EXPECT_FALSE(IsSafeMailAddress(QString::fromUtf8("a@b\0c", 5)));
     EXPECT_FALSE(IsSafeMailAddress("a@b\tc"));
     EXPECT_TRUE(IsSafeMailAddress("a.b+c@example.org"));
+}
+
+// The Date header names the moment of sending to the second, in the zone it was sent in.
+TEST(EmailReport, TheDateHeaderHoldsTheSecondAndTheZone) {
+    struct Case {
+        QDateTime at;
+        const char* header;
+    };
+    const QDate day(2026, 12, 22);
+    const Case cases[] = {
+        {QDateTime(day, QTime(13, 45, 7), QTimeZone::utc()), "Tue, 22 Dec 2026 13:45:07 +0000"},
+        {QDateTime(day, QTime(8, 45, 59), QTimeZone(-5 * 3600)), "Tue, 22 Dec 2026 08:45:59 -0500"},
+        {QDateTime(QDate(2027, 1, 3), QTime(0, 0, 1), QTimeZone(5 * 3600 + 1800)),
+         "Sun, 03 Jan 2027 00:00:01 +0530"},
+    };
+    // Day and month names stay English under another language.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : cases)
+        EXPECT_EQ(MailDate(c.at), QString::fromLatin1(c.header));
+    QLocale::setDefault(before);
 }
 
 } // namespace

@@ -118,6 +118,39 @@ TEST(GensimProcess, PullsAndReturnsAPortOnTime) {
     EXPECT_EQ(bank.exitCode(), 0);
 }
 
+// --help answers on standard output with every option; a wrong argument gets the usage on standard error.
+TEST(GensimProcess, AnswersHelpAndRefusesAnUnknownArgument) {
+    test::EnsureCoreApplication();
+    struct Case {
+        QStringList arguments;
+        int code;
+        const char* start; // of standard output after help, of standard error otherwise
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: halvex-gensim --dir DIR --ports LIST"},
+        {{"-h"}, 0, "usage: halvex-gensim --dir DIR --ports LIST"},
+        {{"--ports", "1-2", "--help"}, 0, "usage: halvex-gensim --dir DIR --ports LIST"},
+        {{"--help-all"}, 2, "halvex-gensim: Unknown option 'help-all'.\nusage: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess bank;
+        bank.start(QStringLiteral(HALVEX_GENSIM), c.arguments);
+        ASSERT_TRUE(bank.waitForFinished(10000));
+        EXPECT_EQ(bank.exitCode(), c.code);
+        const QString out = QString::fromLocal8Bit(bank.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(bank.readAllStandardError());
+        const QString& answer = c.code == 0 ? out : err;
+        EXPECT_TRUE(answer.startsWith(QLatin1String(c.start))) << answer.toStdString();
+        EXPECT_TRUE((c.code == 0 ? err : out).isEmpty()) << (c.code == 0 ? err : out).toStdString();
+        if (c.code == 0) {
+            for (const char* option :
+                 {"--dir <DIR>", "--ports <LIST>", "--log <FILE>", "--unplug", "--replug"})
+                EXPECT_TRUE(out.contains(QLatin1String(option))) << option;
+        }
+    }
+}
+
 TEST(GensimProcess, RefusesAReturnOfAPortThatIsIn) {
     test::EnsureCoreApplication();
     QTemporaryDir dir;

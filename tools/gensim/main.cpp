@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]... [--replug PORT@SECONDS]...
+// halvex-gensim --help
 //
 // A bank of simulated generators on pseudo-terminals, linked in DIR/gensim and mapped in
 // DIR/SerialPorts.txt, so that the program finds and drives them as it would real ones. See README.md
@@ -29,13 +30,24 @@ void OnSignal(int) {
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 
+constexpr const char* UsageLine =
+    "usage: halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...\n"
+    "                     [--replug PORT@SECONDS]...\n";
+
 int Usage(const QString& problem) {
-    std::fprintf(stderr,
-                 "halvex-gensim: %s\n"
-                 "usage: halvex-gensim --dir DIR --ports LIST [--log FILE] [--unplug PORT@SECONDS]...\n"
-                 "                     [--replug PORT@SECONDS]...\n",
-                 problem.toLocal8Bit().constData());
+    std::fprintf(stderr, "halvex-gensim: %s\n%s", problem.toLocal8Bit().constData(), UsageLine);
     return 2;
+}
+
+// --help: the usage and every option, on standard output.
+int Help(const QCommandLineParser& parser) {
+    QString options = parser.helpText();
+    options = options.mid(options.indexOf(QStringLiteral("Options:")));
+    std::fprintf(stdout,
+                 "%s\nA bank of simulated frequency generators on pseudo-terminals, mapped in "
+                 "DIR/SerialPorts.txt.\n\n%s",
+                 UsageLine, options.toLocal8Bit().constData());
+    return 0;
 }
 
 } // namespace
@@ -55,9 +67,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption replugOption(QStringLiteral("replug"),
                                           QStringLiteral("Plug a pulled port's adapter in again."),
                                           QStringLiteral("PORT@SECONDS"));
-    parser.addOptions({dirOption, portsOption, logOption, unplugOption, replugOption});
+    // A help option of its own: Qt's would add --help-all, and the bank takes none of Qt's options.
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and end."));
+    parser.addOptions({dirOption, portsOption, logOption, unplugOption, replugOption, helpOption});
     if (!parser.parse(app.arguments()))
         return Usage(parser.errorText());
+    if (parser.isSet(helpOption))
+        return Help(parser);
     if (!parser.positionalArguments().isEmpty())
         return Usage(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
     if (!parser.isSet(dirOption) || !parser.isSet(portsOption))
