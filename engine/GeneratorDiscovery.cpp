@@ -114,8 +114,10 @@ int GeneratorDiscovery::OwnerOf(SerialPort& probe, int except) const {
     for (int j = 0; j <= HighestChannel; ++j) {
         if (j == except || !engine_.channels[std::size_t(j)].GeneratorPresent)
             continue;
+        // The device the channel's port holds open, not where its path leads now: a link made anew may
+        // point elsewhere while the port still drives the generator it opened.
         SerialPort* owned = engine_.bank().port(j);
-        if (owned && owned->deviceIdentity() == device)
+        if (owned && owned->heldDevice() == device)
             return j;
     }
     return -1;

@@ -75,8 +75,8 @@ public:
     // Tries the port of a gone channel again: the port map is read afresh (a returning adapter may come
     // back by another path that maps to the channel), and a generator found there that no other channel
     // owns is opened with its model's line settings and brought to the channel's state: its waveform and
-    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the current one; Held: the held one;
-    // Stopped or Paused: 0 Hz). Returns whether the generator is back.
+    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the
+    // current one; Held: the held one; Stopped or Paused: 0 Hz). Returns whether the generator is back.
     bool Reconnect(int channel);
 
     long GeneratorsFound() const { return found_; }
@@ -91,8 +91,8 @@ public:
 
 private:
     void SendIdentification(bool showNumbers);
-    // The channel with a generator, other than `except`, whose port reaches the device `probe` selects;
-    // -1 when none does.
+    // The channel with a generator, other than `except`, whose open port holds the device `probe`
+    // selects; -1 when none does.
     int OwnerOf(SerialPort& probe, int except = -1) const;
     void BringToChannelState(int channel);
     void ReconnectGone();

@@ -20,9 +20,11 @@ public:
     int portNumber() const override { return port_; }
     QString description() override { return name_; }
     QString deviceIdentity() override { return identity; }
+    QString heldDevice() const override { return open_ ? held_ : QString(); }
     void setLineSettings(const LineSettings& settings) override { settings_ = settings; }
     bool open() override {
         open_ = !failOpen && !denyAccess && !hungUp();
+        held_ = open_ ? deviceIdentity() : QString();
         ++opens;
         return open_;
     }
@@ -65,6 +67,7 @@ private:
     std::optional<LineSettings> settings_;
     int port_ = 0;
     bool open_ = false;
+    QString held_; // deviceIdentity() when the port opened
     int failures_ = 0;
 };
 

@@ -34,6 +34,7 @@ public:
     int portNumber() const override { return number_; }
     QString description() override;
     QString deviceIdentity() override;
+    QString heldDevice() const override { return port_.isOpen() ? held_ : QString(); }
     void setLineSettings(const LineSettings& settings) override;
     bool open() override;
     bool isOpen() const override { return port_.isOpen(); }
@@ -66,6 +67,7 @@ private:
     int failures_ = 0;
     QString error_;
     QString goneText_;
+    QString held_; // the device the port opened
 };
 
 // The name of the device at a port: the mapped DEVICE NAME when the device exists; otherwise the adapter

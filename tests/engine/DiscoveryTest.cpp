@@ -319,10 +319,12 @@ TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
         EXPECT_EQ(ClampGeneratorCount(in), out) << in;
 }
 
-// The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6).
+// The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6), each on a device
+// of its own.
 class Watch : public Discovery {
 protected:
     void SetUp() override {
+        space.devices = {{3, "tty A"}, {7, "tty B"}};
         discovery = std::make_unique<GeneratorDiscovery>(
             engine, [this] { return std::make_unique<SpacePort>(space); }, texts, dialogs, view);
         discovery->ScanForGenerators("2");
@@ -424,8 +426,11 @@ TEST_F(Watch, AGoneChannelStaysGoneUntilItsOwnGeneratorCanBeOpened) {
     space.names[3] = "Some Modem";
     stillGone("another kind of device came back on the path");
     space.names[3] = space.names[7];
-    space.devices = {{3, "tty A"}, {7, "tty A"}};
+    space.devices[3] = "tty B";
     stillGone("the path now reaches the generator of channel 7");
+    space.devices[7] = "tty C";
+    stillGone("the path reaches the terminal channel 7 holds open, though channel 7's own path leads "
+              "elsewhere now");
     space.devices.clear();
     space.busy.insert(3);
     stillGone("the device is there but cannot be opened yet");

@@ -197,6 +197,29 @@ TEST_F(SerialThroughBank, PathsToOneDeviceGiveOneIdentity) {
     EXPECT_EQ(port.deviceIdentity(), first);
 }
 
+// An open port holds the terminal it opened: a link made anew to another terminal changes where the
+// path leads, not what the port drives.
+TEST_F(SerialThroughBank, AnOpenPortHoldsTheDeviceItOpened) {
+    const QString link = dir.filePath(QStringLiteral("by-path-port"));
+    ASSERT_TRUE(QFile::link(sim.terminalPath(1), link));
+    const QString first = SerialDeviceIdentity({sim.terminalPath(1), {}, true});
+    const QString second = SerialDeviceIdentity({sim.terminalPath(2), {}, true});
+    QtSerialPort port(PortMap::Parse({"4=" + link + "|Sim"}));
+    port.setPortNumber(4);
+    EXPECT_EQ(port.heldDevice(), "") << "a closed port holds nothing";
+    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
+    EXPECT_EQ(port.heldDevice(), first);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(sim.terminalPath(2), link));
+    EXPECT_EQ(port.deviceIdentity(), second);
+    EXPECT_EQ(port.heldDevice(), first);
+
+    sim.unplug(1);
+    ASSERT_TRUE(port.hungUp());
+    EXPECT_EQ(port.heldDevice(), "") << "a port closed by its hang-up holds nothing";
+}
+
 // The serial layer reports a device that another program holds with the same error as one that refuses
 // this user; a held device is no question of access.
 TEST_F(SerialThroughBank, ADeviceHeldByAnotherPortIsNoAccessProblem) {
