@@ -28,6 +28,7 @@ GeneratorDiscovery::~GeneratorDiscovery() = default;
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
     accessRefused_.clear();
+    inUse_.clear();
     ReconnectGone();
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
@@ -81,12 +82,15 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
                 view_.addDeviceName(name);
-                const bool denied = port && port->accessDenied();
-                if (denied)
+                const char16_t* line = u"PortNotOpenedText";
+                if (port && port->accessDenied()) {
                     accessRefused_.push_back({i + 1, why});
-                view_.addDeviceProblem(
-                    ChannelPortLine(texts_, i + 1, denied ? u"PortAccessDeniedText" : u"PortNotOpenedText"),
-                    why);
+                    line = u"PortAccessDeniedText";
+                } else if (port && port->heldElsewhere()) {
+                    inUse_.push_back({i + 1, why});
+                    line = u"PortInUseText";
+                }
+                view_.addDeviceProblem(ChannelPortLine(texts_, i + 1, line), why);
             }
         } else if (!name.isEmpty()) {
             view_.addDeviceName(name);

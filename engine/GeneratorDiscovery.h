@@ -87,6 +87,9 @@ public:
         QString why;
     };
     const std::vector<RefusedPort>& AccessRefused() const { return accessRefused_; }
+    // The adapters of the last search that another program holds: not counted either, and their driver
+    // is there too.
+    const std::vector<RefusedPort>& PortsInUse() const { return inUse_; }
     bool MoreGeneratorsAsked() const { return moreAsked_; }
 
 private:
@@ -105,6 +108,7 @@ private:
     std::function<void()> letEventsRun_;
     std::unique_ptr<SerialPort> probe_; // never opened: it only asks for device names
     std::vector<RefusedPort> accessRefused_;
+    std::vector<RefusedPort> inUse_;
     long found_ = 0;
     long looks_ = 0;
     bool moreAsked_ = false;

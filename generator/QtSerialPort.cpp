@@ -198,13 +198,18 @@ bool QtSerialPort::open() {
     if (port_.isOpen())
         return true;
     accessDenied_ = false;
+    heldElsewhere_ = false;
     if (entry_.path.isEmpty())
         return Fail(QStringLiteral("no port number selected"));
     port_.setPortName(SystemLocation(entry_.path));
     ApplySettings();
     goneText_.clear();
     if (!port_.open(QIODevice::WriteOnly)) {
-        accessDenied_ = port_.error() == QSerialPort::PermissionError && AccessRefused(entry_.path);
+        // The serial layer says "permission" both for a device whose mode refuses this user and for one
+        // that another program holds (its lock file, or the device busy in exclusive use).
+        const bool permission = port_.error() == QSerialPort::PermissionError;
+        accessDenied_ = permission && AccessRefused(entry_.path);
+        heldElsewhere_ = permission && !accessDenied_;
         return Fail(QStringLiteral("cannot open %1: %2").arg(entry_.path, port_.errorString()));
     }
     // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they

@@ -44,6 +44,7 @@ public:
     QString errorText() const override { return error_; }
     int failureCount() const override { return failures_; }
     bool accessDenied() const override { return accessDenied_; }
+    bool heldElsewhere() const override { return heldElsewhere_; }
 
     // The device the selected port number stands for.
     const PortMapEntry& device() const { return entry_; }
@@ -64,6 +65,7 @@ private:
     int number_ = 0;
     bool inCall_ = false;
     bool accessDenied_ = false;
+    bool heldElsewhere_ = false;
     int failures_ = 0;
     QString error_;
     QString goneText_;

@@ -50,6 +50,9 @@ public:
     // Whether the last open() failed because this user may not open the device (its mode or group),
     // not because the device is missing, busy or broken.
     virtual bool accessDenied() const { return false; }
+    // Whether the last open() failed because another program holds the device (its lock, exclusive
+    // use): the device is there and this user may open it once the other program lets it go.
+    virtual bool heldElsewhere() const { return false; }
 };
 
 } // namespace halvex
