@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
                                                [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
     session.setFolderShown(place.worthTelling());
+    session.setSimulatedBank(halvex::SimulatedBankProgram(QCoreApplication::applicationDirPath()));
     instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
     // A message that could not be delivered is logged; a report that did not reach all its recipients
     // is shown once, naming them, without stopping the operator.

@@ -28,6 +28,7 @@ GeneratorDiscovery::~GeneratorDiscovery() = default;
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
     accessRefused_.clear();
+    inUse_.clear();
     ReconnectGone();
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
@@ -81,12 +82,15 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
                 view_.addDeviceName(name);
-                const bool denied = port && port->accessDenied();
-                if (denied)
+                const char16_t* line = u"PortNotOpenedText";
+                if (port && port->accessDenied()) {
                     accessRefused_.push_back({i + 1, why});
-                view_.addDeviceProblem(
-                    ChannelPortLine(texts_, i + 1, denied ? u"PortAccessDeniedText" : u"PortNotOpenedText"),
-                    why);
+                    line = u"PortAccessDeniedText";
+                } else if (port && port->heldElsewhere()) {
+                    inUse_.push_back({i + 1, why});
+                    line = u"PortInUseText";
+                }
+                view_.addDeviceProblem(ChannelPortLine(texts_, i + 1, line), why);
             }
         } else if (!name.isEmpty()) {
             view_.addDeviceName(name);
@@ -114,8 +118,10 @@ int GeneratorDiscovery::OwnerOf(SerialPort& probe, int except) const {
     for (int j = 0; j <= HighestChannel; ++j) {
         if (j == except || !engine_.channels[std::size_t(j)].GeneratorPresent)
             continue;
+        // The device the channel's port holds open, not where its path leads now: a link made anew may
+        // point elsewhere while the port still drives the generator it opened.
         SerialPort* owned = engine_.bank().port(j);
-        if (owned && owned->deviceIdentity() == device)
+        if (owned && owned->heldDevice() == device)
             return j;
     }
     return -1;

@@ -75,8 +75,8 @@ public:
     // Tries the port of a gone channel again: the port map is read afresh (a returning adapter may come
     // back by another path that maps to the channel), and a generator found there that no other channel
     // owns is opened with its model's line settings and brought to the channel's state: its waveform and
-    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the current one; Held: the held one;
-    // Stopped or Paused: 0 Hz). Returns whether the generator is back.
+    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the
+    // current one; Held: the held one; Stopped or Paused: 0 Hz). Returns whether the generator is back.
     bool Reconnect(int channel);
 
     long GeneratorsFound() const { return found_; }
@@ -87,12 +87,15 @@ public:
         QString why;
     };
     const std::vector<RefusedPort>& AccessRefused() const { return accessRefused_; }
+    // The adapters of the last search that another program holds: not counted either, and their driver
+    // is there too.
+    const std::vector<RefusedPort>& PortsInUse() const { return inUse_; }
     bool MoreGeneratorsAsked() const { return moreAsked_; }
 
 private:
     void SendIdentification(bool showNumbers);
-    // The channel with a generator, other than `except`, whose port reaches the device `probe` selects;
-    // -1 when none does.
+    // The channel with a generator, other than `except`, whose open port holds the device `probe`
+    // selects; -1 when none does.
     int OwnerOf(SerialPort& probe, int except = -1) const;
     void BringToChannelState(int channel);
     void ReconnectGone();
@@ -105,6 +108,7 @@ private:
     std::function<void()> letEventsRun_;
     std::unique_ptr<SerialPort> probe_; // never opened: it only asks for device names
     std::vector<RefusedPort> accessRefused_;
+    std::vector<RefusedPort> inUse_;
     long found_ = 0;
     long looks_ = 0;
     bool moreAsked_ = false;

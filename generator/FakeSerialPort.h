@@ -20,9 +20,11 @@ public:
     int portNumber() const override { return port_; }
     QString description() override { return name_; }
     QString deviceIdentity() override { return identity; }
+    QString heldDevice() const override { return open_ ? held_ : QString(); }
     void setLineSettings(const LineSettings& settings) override { settings_ = settings; }
     bool open() override {
-        open_ = !failOpen && !denyAccess && !hungUp();
+        open_ = !failOpen && !denyAccess && !inUse && !hungUp();
+        held_ = open_ ? deviceIdentity() : QString();
         ++opens;
         return open_;
     }
@@ -41,11 +43,14 @@ public:
     QString errorText() const override {
         if (denyAccess && !open_)
             return QStringLiteral("Permission denied");
+        if (inUse && !open_)
+            return QStringLiteral("Permission error while locking the device");
         return failWrites ? QStringLiteral("write refused") : QString();
     }
     int failureCount() const override { return failures_; }
     bool hungUp() override { return gone; }
     bool accessDenied() const override { return denyAccess && !open_; }
+    bool heldElsewhere() const override { return inUse && !open_; }
 
     // Nothing until the settings are set.
     const std::optional<LineSettings>& lineSettings() const { return settings_; }
@@ -58,6 +63,7 @@ public:
     bool failOpen = false;
     QString identity;        // empty: the device cannot be told apart from others
     bool denyAccess = false; // open() fails as for a device this user may not open
+    bool inUse = false;      // open() fails as for a device another program holds
     std::function<void(const QByteArray&)> onWrite;
 
 private:
@@ -65,6 +71,7 @@ private:
     std::optional<LineSettings> settings_;
     int port_ = 0;
     bool open_ = false;
+    QString held_; // deviceIdentity() when the port opened
     int failures_ = 0;
 };
 

@@ -93,6 +93,14 @@ QSerialPort::StopBits QtStopBits(LineSettings::StopBits s) {
     }
 }
 
+#ifdef Q_OS_UNIX
+QString IdentityOf(const struct stat& st) {
+    if (S_ISCHR(st.st_mode))
+        return QStringLiteral("device %1").arg(quint64(st.st_rdev));
+    return QStringLiteral("file %1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+#endif
+
 // Marks the port's own calls into QSerialPort: the errors they raise are theirs to report.
 struct CallGuard {
     bool& flag;
@@ -133,9 +141,7 @@ QString SerialDeviceIdentity(const PortMapEntry& entry) {
     struct stat st {};
     if (::stat(QFile::encodeName(SystemLocation(entry.path)).constData(), &st) != 0)
         return {};
-    if (S_ISCHR(st.st_mode))
-        return QStringLiteral("device %1").arg(quint64(st.st_rdev));
-    return QStringLiteral("file %1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    return IdentityOf(st);
 #else
     // COM3, com3 and \\.\COM3 open the same port.
     QString name = entry.path.toUpper();
@@ -192,13 +198,18 @@ bool QtSerialPort::open() {
     if (port_.isOpen())
         return true;
     accessDenied_ = false;
+    heldElsewhere_ = false;
     if (entry_.path.isEmpty())
         return Fail(QStringLiteral("no port number selected"));
     port_.setPortName(SystemLocation(entry_.path));
     ApplySettings();
     goneText_.clear();
     if (!port_.open(QIODevice::WriteOnly)) {
-        accessDenied_ = port_.error() == QSerialPort::PermissionError && AccessRefused(entry_.path);
+        // The serial layer says "permission" both for a device whose mode refuses this user and for one
+        // that another program holds (its lock file, or the device busy in exclusive use).
+        const bool permission = port_.error() == QSerialPort::PermissionError;
+        accessDenied_ = permission && AccessRefused(entry_.path);
+        heldElsewhere_ = permission && !accessDenied_;
         return Fail(QStringLiteral("cannot open %1: %2").arg(entry_.path, port_.errorString()));
     }
     // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they
@@ -207,6 +218,13 @@ bool QtSerialPort::open() {
     port_.setRequestToSend(false);
     port_.clearError();
     error_.clear();
+    // What the port holds is asked of the open descriptor: the path may reach another device by now.
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    held_ = ::fstat(int(port_.handle()), &st) == 0 ? IdentityOf(st) : QString();
+#else
+    held_ = SerialDeviceIdentity(entry_);
+#endif
     qCDebug(lcGenerator) << "port" << number_ << "open on" << entry_.path << LineSettingsText(settings_);
     return true;
 }

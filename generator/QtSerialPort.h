@@ -34,6 +34,7 @@ public:
     int portNumber() const override { return number_; }
     QString description() override;
     QString deviceIdentity() override;
+    QString heldDevice() const override { return port_.isOpen() ? held_ : QString(); }
     void setLineSettings(const LineSettings& settings) override;
     bool open() override;
     bool isOpen() const override { return port_.isOpen(); }
@@ -43,6 +44,7 @@ public:
     QString errorText() const override { return error_; }
     int failureCount() const override { return failures_; }
     bool accessDenied() const override { return accessDenied_; }
+    bool heldElsewhere() const override { return heldElsewhere_; }
 
     // The device the selected port number stands for.
     const PortMapEntry& device() const { return entry_; }
@@ -63,9 +65,11 @@ private:
     int number_ = 0;
     bool inCall_ = false;
     bool accessDenied_ = false;
+    bool heldElsewhere_ = false;
     int failures_ = 0;
     QString error_;
     QString goneText_;
+    QString held_; // the device the port opened
 };
 
 // The name of the device at a port: the mapped DEVICE NAME when the device exists; otherwise the adapter

@@ -23,6 +23,10 @@ public:
     // target give the same text), so that one device is never opened for two ports. Empty when it cannot
     // be told (no device there): such a port is compared with no other. Works on an unopened port.
     virtual QString deviceIdentity() { return {}; }
+    // The device an open port holds, in deviceIdentity()'s terms, as it was when the port opened: a path
+    // that leads elsewhere since (a link made anew) does not change it. Empty while the port is closed,
+    // or when the device cannot be told.
+    virtual QString heldDevice() const { return {}; }
     // The line's speed, data bits, parity and stop bits; no handshaking is ever used. Kept for open() on
     // a closed port, applied at once on an open one.
     virtual void setLineSettings(const LineSettings& settings) = 0;
@@ -46,6 +50,9 @@ public:
     // Whether the last open() failed because this user may not open the device (its mode or group),
     // not because the device is missing, busy or broken.
     virtual bool accessDenied() const { return false; }
+    // Whether the last open() failed because another program holds the device (its lock, exclusive
+    // use): the device is there and this user may open it once the other program lets it go.
+    virtual bool heldElsewhere() const { return false; }
 };
 
 } // namespace halvex

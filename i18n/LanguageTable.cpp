@@ -113,6 +113,15 @@ constexpr TableEntry kEntries[] = {
     {"ElapsedSecondsText", "Elapsed seconds"},
     {"LanguageText", "Language"},
     {"FilesFolderText", "Files in"},
+    {"PortInUseText", "in use by another program"},
+    {"PortsInUseText", "Another program is using these serial ports. Close it, then press Rescan Ports:"},
+    {"DriverWithSystemText",
+     "On this system the adapter's driver comes with the operating system. If a generator is plugged in but "
+     "not found, add the user to the group that owns the device (dialout on Debian), then log out and log "
+     "in again."},
+    {"DriverNotFoundText", "The driver installer was not found:"},
+    {"SimulatedBankText",
+     "No generator found. To try the simulated bank, run this, then press Rescan Ports:"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -37,12 +37,25 @@ QString EmailNotSentNotice(const LanguageTable& table, const QList<std::pair<QSt
     return text;
 }
 
-QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused) {
-    QString text = table.text(u"SerialAccessText");
-    for (const auto& [channelNumber, why] : refused)
+namespace {
+
+QString PortsNotice(const LanguageTable& table, QStringView key,
+                    const QList<std::pair<int, QString>>& ports) {
+    QString text = table.text(key);
+    for (const auto& [channelNumber, why] : ports)
         text +=
             u'\n' + table.text(u"MSG15") + u' ' + QString::number(channelNumber) + QStringLiteral(": ") + why;
     return text;
+}
+
+} // namespace
+
+QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused) {
+    return PortsNotice(table, u"SerialAccessText", refused);
+}
+
+QString PortsInUseNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& inUse) {
+    return PortsNotice(table, u"PortsInUseText", inUse);
 }
 
 } // namespace halvex

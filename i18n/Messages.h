@@ -40,4 +40,8 @@ QString EmailNotSentNotice(const LanguageTable& table, const QList<std::pair<QSt
 // Permission denied").
 QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused);
 
+// The notice of the serial ports that another program holds: PortsInUseText, then one line a port as in
+// SerialAccessNotice.
+QString PortsInUseNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& inUse);
+
 } // namespace halvex

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -39,6 +40,14 @@ std::optional<int> LanguageOptionOf(const QString& control) {
     if (!ok || n < EnglishOption || n > UnsupportedLanguageOption)
         return std::nullopt;
     return n;
+}
+
+// The ports of a notice, each with the system's reason.
+QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::RefusedPort>& ports) {
+    QList<std::pair<int, QString>> lines;
+    for (const auto& port : ports)
+        lines.append({port.portNumber, port.why});
+    return lines;
 }
 
 // A channel's frequency ceiling until a generator model says otherwise.
@@ -129,21 +138,26 @@ bool Lifecycle::Start() {
     view.showRefreshRate(StartupRefreshRate(view.refreshRateText()));
 
     parts_.discovery.ScanForGenerators(view.generatorCountText());
-    // An adapter that this user may not open is there and has its driver: the operator is told which
-    // ports and how to get access, the program runs without those channels, and the driver installer is
-    // not offered.
+    // An adapter that this user may not open, or that another program holds, is there and has its
+    // driver: the operator is told which ports and what to do, the program runs without those channels,
+    // and the driver installer is not offered.
     const auto& refused = parts_.discovery.AccessRefused();
-    if (!refused.empty()) {
-        QList<std::pair<int, QString>> lines;
-        for (const auto& port : refused)
-            lines.append({port.portNumber, port.why});
-        platform_.dialogs.tell(SerialAccessNotice(texts, lines), texts.text(u"MSGBOX10TITLE"));
-    }
-    if (parts_.discovery.GeneratorsFound() == 0 && refused.empty() &&
+    const auto& inUse = parts_.discovery.PortsInUse();
+    if (!refused.empty())
+        platform_.dialogs.tell(SerialAccessNotice(texts, PortLines(refused)), texts.text(u"MSGBOX10TITLE"));
+    if (!inUse.empty())
+        platform_.dialogs.tell(PortsInUseNotice(texts, PortLines(inUse)), texts.text(u"MSGBOX10TITLE"));
+    if (parts_.discovery.GeneratorsFound() == 0 && refused.empty() && inUse.empty() &&
         platform_.dialogs.ask(texts.text(u"MSGBOX2TEXT"), texts.text(u"MSGBOX2TITLE"))) {
-        RunDriverInstaller();
-        view.endProgram();
-        return false;
+        // Without the installer beside the program there is nothing to run: the operator is told so and
+        // the program runs on without generators.
+        if (!QFileInfo::exists(QDir(folder_).filePath(DriverInstallerPath()))) {
+            TellNoDriverInstaller();
+        } else {
+            RunDriverInstaller();
+            view.endProgram();
+            return false;
+        }
     }
     parts_.timer.setEnabled(true);
     for (ChannelState& c : engine.channels) {
@@ -168,6 +182,17 @@ void Lifecycle::RunDriverInstaller() {
                 QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath())),
             parts_.texts.text(u"MSGBOX2TITLE"));
     }
+}
+
+void Lifecycle::TellNoDriverInstaller() {
+    const LanguageTable& texts = parts_.texts;
+    qCInfo(lcLifecycle) << "no driver installer at" << QDir(folder_).filePath(DriverInstallerPath());
+    const QString text =
+        DriverComesWithSystem
+            ? texts.text(u"DriverWithSystemText")
+            : texts.text(u"DriverNotFoundText") + u'\n' +
+                  QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath()));
+    platform_.dialogs.tell(text, texts.text(u"MSGBOX2TITLE"));
 }
 
 void Lifecycle::LoadChannelData() {

@@ -20,6 +20,14 @@ class MailService;
 class ProgramLauncher;
 class SchedulerTimer;
 
+// Whether the adapter's driver is part of the operating system (everywhere but on Windows): when start-up
+// finds no driver installer to run, the operator is told how to get access to the serial ports instead.
+#ifdef Q_OS_WIN
+inline constexpr bool DriverComesWithSystem = false;
+#else
+inline constexpr bool DriverComesWithSystem = true;
+#endif
+
 // The program's start-up and its Quit, each in its order of steps. The window is reached through a
 // LifecycleView, the platform through its seams, and the files, the generators and the mail through
 // the core.
@@ -53,7 +61,7 @@ public:
     Lifecycle(QString workingDirectory, Parts parts, Platform platform);
 
     // Runs start-up. Returns false when the program is to end at once (a copy already runs, or the
-    // operator chose the driver installer); nothing has been saved then.
+    // operator chose the driver installer and it is there); nothing has been saved then.
     [[nodiscard]] bool Start();
 
     // The Quit button: after the operator's Yes, saves the configuration and the channel data, silences
@@ -72,6 +80,7 @@ public:
 private:
     void ReadConfiguration();
     void RunDriverInstaller();
+    void TellNoDriverInstaller();
     void LoadChannelData();
     void WriteConfiguration();
     void SaveChannelData();

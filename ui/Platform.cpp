@@ -168,6 +168,45 @@ bool DetachedLauncher::startDetached(const QString& program, QString* why) {
     return false;
 }
 
+QString SimulatedBankProgram(const QString& programFolder) {
+#ifdef Q_OS_UNIX
+    const QDir folder(programFolder);
+    for (const QString& candidate : {folder.filePath(QStringLiteral("halvex-gensim")),
+                                     folder.filePath(QStringLiteral("../libexec/halvex/halvex-gensim"))}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return QDir::cleanPath(info.absoluteFilePath());
+    }
+#else
+    Q_UNUSED(programFolder);
+#endif
+    return {};
+}
+
+namespace {
+
+// A word the shell takes as it stands, or the word in single quotes.
+QString ShellWord(const QString& word) {
+    static const QString plain = QStringLiteral("_-./:,+=@%");
+    bool quote = word.isEmpty();
+    for (QChar c : word) {
+        const bool plainChar = (c.unicode() < 128 && c.isLetterOrNumber()) || plain.contains(c);
+        quote = quote || !plainChar;
+    }
+    if (!quote)
+        return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+} // namespace
+
+QString SimulatedBankCommand(const QString& program, const QString& folder) {
+    return QStringLiteral("cd ") + ShellWord(folder) + QStringLiteral(" && ") + ShellWord(program) +
+           QStringLiteral(" --dir . --ports 1-8 --log gensim.log");
+}
+
 void ShowNotice(QWidget* parent, const QString& title, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -72,6 +72,16 @@ public:
     bool startDetached(const QString& program, QString* why) override;
 };
 
+// The simulated generator bank's program: beside the program in a build, or where the package puts it
+// (../libexec/halvex from the program's folder). Empty when there is none (it runs on pseudo-terminals,
+// which only Unix systems have).
+QString SimulatedBankProgram(const QString& programFolder);
+
+// The shell command that starts the simulated bank `program` for the working folder `folder`, as its
+// manual page shows it, run in that folder: cd FOLDER && PROGRAM --dir . --ports 1-8 --log gensim.log.
+// A path with characters the shell would read is quoted.
+QString SimulatedBankCommand(const QString& program, const QString& folder);
+
 // A message that tells the operator something without stopping their work: it stays up until they
 // close it, and the program goes on meanwhile.
 void ShowNotice(QWidget* parent, const QString& title, const QString& text);

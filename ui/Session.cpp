@@ -124,9 +124,16 @@ void Session::applyLanguage(const LanguageLoad& load) {
 
 bool Session::Start() {
     const bool runs = lifecycle_->Start();
-    if (runs)
-        watch_.start();
-    return runs;
+    if (!runs)
+        return false;
+    // Without a generator the window has nothing to drive: the device list says how to start the
+    // simulated bank, which a rescan then finds.
+    if (discovery_->GeneratorsFound() == 0 && !simulatedBank_.isEmpty()) {
+        addDeviceName(texts_.text(u"SimulatedBankText"));
+        addDeviceName(SimulatedBankCommand(simulatedBank_, folder_));
+    }
+    watch_.start();
+    return true;
 }
 
 bool Session::Quit() {

@@ -58,7 +58,7 @@ public:
     ~Session() override;
 
     // Runs start-up. Returns false when the program is to end at once (a copy already runs, or the
-    // operator chose the driver installer); nothing has been saved then.
+    // operator chose the driver installer and it is there); nothing has been saved then.
     bool Start();
 
     // The Quit button: after the operator's Yes, saves the configuration and the channel data, silences
@@ -72,6 +72,9 @@ public:
     void setMailWaitMs(int ms) { lifecycle_->setMailWaitMs(ms); }
     // Start-up names the working directory in the window's caption.
     void setFolderShown(bool shown) { lifecycle_->setFolderShown(shown); }
+    // The simulated bank's program (empty: there is none). A start that finds no generator puts in the
+    // device list how to try the program on it.
+    void setSimulatedBank(const QString& program) { simulatedBank_ = program; }
 
     MainWindow& window() { return *window_; }
     ChannelEngine& engine() { return engine_; }
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<BankOverviewWindow> overview_;
     QTimer watch_;
     QPointer<QMessageBox> generatorNotice_;
+    QString simulatedBank_;
     bool ended_ = false;
 };
 

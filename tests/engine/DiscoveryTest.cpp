@@ -15,6 +15,7 @@ namespace {
 struct PortSpace {
     std::map<int, QString> names;
     std::set<int> busy;      // generators another program holds
+    std::set<int> broken;    // generators that fail to open for some other reason
     std::set<int> denied;    // generators this user may not open
     std::vector<int> probed; // port numbers asked for their name
     std::map<int, FakeSerialPort*> opened;
@@ -37,7 +38,8 @@ public:
         return it == space_.devices.end() ? QString() : it->second;
     }
     bool open() override {
-        failOpen = space_.busy.count(portNumber()) > 0;
+        failOpen = space_.broken.count(portNumber()) > 0;
+        inUse = space_.busy.count(portNumber()) > 0;
         denyAccess = space_.denied.count(portNumber()) > 0;
         const bool ok = FakeSerialPort::open();
         if (ok)
@@ -47,7 +49,7 @@ public:
     QString errorText() const override {
         if (space_.pulled.count(portNumber()))
             return QStringLiteral("device gone");
-        return failOpen ? QStringLiteral("Permission denied") : FakeSerialPort::errorText();
+        return failOpen ? QStringLiteral("Input/output error") : FakeSerialPort::errorText();
     }
     bool hungUp() override { return space_.pulled.count(portNumber()) > 0; }
 
@@ -208,7 +210,7 @@ TEST_F(Discovery, ARescanWithTheCountReachedStopsAfterOnePort) {
 }
 
 TEST_F(Discovery, AGeneratorThatCannotBeOpenedIsNotCounted) {
-    space.busy.insert(3);
+    space.broken.insert(3);
     GeneratorDiscovery d = Make();
     d.ScanForGenerators("2");
     EXPECT_FALSE(channel(2).GeneratorPresent);
@@ -218,7 +220,7 @@ TEST_F(Discovery, AGeneratorThatCannotBeOpenedIsNotCounted) {
     // channel; the system's reason stands behind that line.
     EXPECT_EQ(view.devices.mid(0, 2),
               QStringList({"Prolific USB-to-Serial Comm Port (simulated)", "Channel 3: cannot be opened"}));
-    EXPECT_EQ(view.reasons["Channel 3: cannot be opened"], "Permission denied");
+    EXPECT_EQ(view.reasons["Channel 3: cannot be opened"], "Input/output error");
 }
 
 // Ports 3 and 7 reach one generator by two paths: port 7 is refused, on the first search and on a
@@ -248,8 +250,8 @@ TEST_F(Discovery, ASecondPathToAnOwnedGeneratorIsRefused) {
     EXPECT_TRUE(view.devices.contains("Channel 7: already used by channel 3"));
 }
 
-// A busy generator and one this user may not open both fail to open; only the second is an access
-// problem, and a search that follows forgets the refusals of the one before.
+// A busy generator and one this user may not open both fail to open; each is named for what it is, and
+// a search that follows forgets the refusals of the one before.
 TEST_F(Discovery, AnAdapterRefusedForPermissionIsNamedApartFromABusyOne) {
     space.denied.insert(3);
     space.busy.insert(7);
@@ -263,13 +265,22 @@ TEST_F(Discovery, AnAdapterRefusedForPermissionIsNamedApartFromABusyOne) {
     EXPECT_EQ(d.AccessRefused()[0].why, "Permission denied");
     EXPECT_TRUE(view.devices.contains("Channel 3: permission refused"))
         << view.devices.join('|').toStdString();
-    EXPECT_TRUE(view.devices.contains("Channel 7: cannot be opened")) << view.devices.join('|').toStdString();
+    EXPECT_TRUE(view.devices.contains("Channel 7: in use by another program"))
+        << view.devices.join('|').toStdString();
     EXPECT_EQ(view.reasons["Channel 3: permission refused"], "Permission denied");
+    EXPECT_EQ(view.reasons["Channel 7: in use by another program"],
+              "Permission error while locking the device");
+    ASSERT_EQ(d.PortsInUse().size(), 1u);
+    EXPECT_EQ(d.PortsInUse()[0].portNumber, 7);
+    EXPECT_EQ(d.PortsInUse()[0].why, "Permission error while locking the device");
 
     space.denied.clear();
+    space.busy.clear();
     d.ScanForGenerators("3");
     EXPECT_TRUE(d.AccessRefused().empty());
+    EXPECT_TRUE(d.PortsInUse().empty());
     EXPECT_TRUE(channel(2).GeneratorPresent);
+    EXPECT_TRUE(channel(6).GeneratorPresent);
 }
 
 TEST_F(Discovery, IdentifyShowsChannelNumbersOnIdleGeneratorsOnly) {
@@ -319,10 +330,12 @@ TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
         EXPECT_EQ(ClampGeneratorCount(in), out) << in;
 }
 
-// The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6).
+// The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6), each on a device
+// of its own.
 class Watch : public Discovery {
 protected:
     void SetUp() override {
+        space.devices = {{3, "tty A"}, {7, "tty B"}};
         discovery = std::make_unique<GeneratorDiscovery>(
             engine, [this] { return std::make_unique<SpacePort>(space); }, texts, dialogs, view);
         discovery->ScanForGenerators("2");
@@ -424,8 +437,11 @@ TEST_F(Watch, AGoneChannelStaysGoneUntilItsOwnGeneratorCanBeOpened) {
     space.names[3] = "Some Modem";
     stillGone("another kind of device came back on the path");
     space.names[3] = space.names[7];
-    space.devices = {{3, "tty A"}, {7, "tty A"}};
+    space.devices[3] = "tty B";
     stillGone("the path now reaches the generator of channel 7");
+    space.devices[7] = "tty C";
+    stillGone("the path reaches the terminal channel 7 holds open, though channel 7's own path leads "
+              "elsewhere now");
     space.devices.clear();
     space.busy.insert(3);
     stillGone("the device is there but cannot be opened yet");

@@ -172,7 +172,8 @@ TEST_F(SerialThroughBank, APortThatCannotOpenSaysWhy) {
     EXPECT_EQ(port.description(), "");
     EXPECT_FALSE(port.open());
     EXPECT_FALSE(port.errorText().isEmpty());
-    EXPECT_FALSE(port.accessDenied()); // a missing device is no question of access
+    EXPECT_FALSE(port.accessDenied());  // a missing device is no question of access
+    EXPECT_FALSE(port.heldElsewhere()); // nor is it held by anyone
     EXPECT_FALSE(port.write("bf000000000\n"));
     EXPECT_EQ(port.failureCount(), 2);
 }
@@ -197,14 +198,43 @@ TEST_F(SerialThroughBank, PathsToOneDeviceGiveOneIdentity) {
     EXPECT_EQ(port.deviceIdentity(), first);
 }
 
+// An open port holds the terminal it opened: a link made anew to another terminal changes where the
+// path leads, not what the port drives.
+TEST_F(SerialThroughBank, AnOpenPortHoldsTheDeviceItOpened) {
+    const QString link = dir.filePath(QStringLiteral("by-path-port"));
+    ASSERT_TRUE(QFile::link(sim.terminalPath(1), link));
+    const QString first = SerialDeviceIdentity({sim.terminalPath(1), {}, true});
+    const QString second = SerialDeviceIdentity({sim.terminalPath(2), {}, true});
+    QtSerialPort port(PortMap::Parse({"4=" + link + "|Sim"}));
+    port.setPortNumber(4);
+    EXPECT_EQ(port.heldDevice(), "") << "a closed port holds nothing";
+    ASSERT_TRUE(port.open()) << port.errorText().toStdString();
+    EXPECT_EQ(port.heldDevice(), first);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(sim.terminalPath(2), link));
+    EXPECT_EQ(port.deviceIdentity(), second);
+    EXPECT_EQ(port.heldDevice(), first);
+
+    sim.unplug(1);
+    ASSERT_TRUE(port.hungUp());
+    EXPECT_EQ(port.heldDevice(), "") << "a port closed by its hang-up holds nothing";
+}
+
 // The serial layer reports a device that another program holds with the same error as one that refuses
-// this user; a held device is no question of access.
+// this user; a held device is no question of access, and is known as held.
 TEST_F(SerialThroughBank, ADeviceHeldByAnotherPortIsNoAccessProblem) {
-    const auto holder = OpenPort(1, DdsGeneratorModel().lineSettings());
+    auto holder = OpenPort(1, DdsGeneratorModel().lineSettings());
     QtSerialPort second(map);
     second.setPortNumber(1);
     ASSERT_FALSE(second.open());
     EXPECT_FALSE(second.accessDenied()) << second.errorText().toStdString();
+    EXPECT_TRUE(second.heldElsewhere()) << second.errorText().toStdString();
+
+    // Once the device is let go, the same port opens and is no longer taken for held.
+    holder.reset();
+    EXPECT_TRUE(second.open()) << second.errorText().toStdString();
+    EXPECT_FALSE(second.heldElsewhere());
 }
 
 // A device whose mode refuses this user is told apart from one that is missing or busy: only group
@@ -222,6 +252,7 @@ TEST_F(SerialThroughBank, ADeviceWhoseModeRefusesThisUserIsAnAccessProblem) {
     ::chmod(device.constData(), st.st_mode & 07777);
     EXPECT_FALSE(opened);
     EXPECT_TRUE(port.accessDenied()) << port.errorText().toStdString();
+    EXPECT_FALSE(port.heldElsewhere()) << "no other program holds it";
     EXPECT_TRUE(port.errorText().contains(map.entry(1).path)) << port.errorText().toStdString();
 
     // Once the mode lets the user in, the same port opens and the refusal is forgotten.

@@ -59,6 +59,7 @@ public:
     int portNumber() const override { return inner_->portNumber(); }
     QString description() override { return inner_->description(); }
     QString deviceIdentity() override { return inner_->deviceIdentity(); }
+    QString heldDevice() const override { return inner_->heldDevice(); }
     bool hungUp() override { return inner_->hungUp(); }
     void setLineSettings(const LineSettings& s) override { inner_->setLineSettings(s); }
     bool open() override { return inner_->open(); }

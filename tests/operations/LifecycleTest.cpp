@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,8 +172,9 @@ public:
 // Ports whose device names say a generator hangs on them for the numbers in `generators`.
 class NamedPort : public FakeSerialPort {
 public:
-    NamedPort(const std::set<int>& generators, const std::set<int>& denied, Note note)
-        : generators_(generators), denied_(denied), note_(std::move(note)) {
+    NamedPort(const std::set<int>& generators, const std::set<int>& denied, const std::set<int>& busy,
+              Note note)
+        : generators_(generators), denied_(denied), busy_(busy), note_(std::move(note)) {
         onWrite = [this](const QByteArray& bytes) {
             note_(QStringLiteral("write:%1:").arg(portNumber()) + QString::fromLatin1(bytes.trimmed()));
         };
@@ -183,12 +185,14 @@ public:
     }
     bool open() override {
         denyAccess = denied_.count(portNumber()) > 0;
+        inUse = busy_.count(portNumber()) > 0;
         return FakeSerialPort::open();
     }
 
 private:
     const std::set<int>& generators_;
     const std::set<int>& denied_; // generators this user may not open
+    const std::set<int>& busy_;   // generators another program holds
     Note note_;
 };
 
@@ -215,8 +219,9 @@ public:
 
     void Make(const QString& folder) {
         discovery = std::make_unique<GeneratorDiscovery>(
-            engine, [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, note); }, texts,
-            dialogs, view);
+            engine,
+            [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, busyPorts, note); },
+            texts, dialogs, view);
         lifecycle = std::make_unique<Lifecycle>(
             folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view},
             Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
@@ -304,6 +309,7 @@ public:
     FixedClock clock{{}, "22/12/2026", "13:45:07"};
     std::set<int> generatorPorts;
     std::set<int> deniedPorts; // of generatorPorts, those that refuse this user
+    std::set<int> busyPorts;   // of generatorPorts, those another program holds
     std::unique_ptr<GeneratorDiscovery> discovery;
     std::unique_ptr<Lifecycle> lifecycle;
 
@@ -318,6 +324,8 @@ class LifecycleTest : public ::testing::Test, public Rig {};
 const QString NoGeneratorQuestion = QStringLiteral(
     "ask:Confirm Quit|No Frequency Generators Detected. Do you want to check your driver installation?");
 const QString DefaultTip = QStringLiteral("Click here to control this channel.");
+const QString InUseNotice = QStringLiteral(
+    "tell:Halvex|Another program is using these serial ports. Close it, then press Rescan Ports:");
 const QString AccessNotice = QStringLiteral(
     "tell:Halvex|This user may not open these serial ports. Add the user to the group that owns the device "
     "(dialout on Debian), then log out and log in again:");
@@ -462,8 +470,11 @@ TEST_F(LifecycleTest, StartKeepsTheRefreshRateInsideItsGuard) {
     }
 }
 
-TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
+// The installer runs, and the program ends, only when it is there; without it Yes tells so and the
+// program goes on as on No.
+TEST(Lifecycle, TheDriverQuestionRunsTheInstallerWhenItIsThereAndGoesOnOtherwise) {
     const QString NotStarted = QStringLiteral("<the operator is told the installer did not start>");
+    const QString NotThere = QStringLiteral("<the operator is told there is no installer to run>");
     const struct {
         const char* what;
         bool generator;
@@ -473,6 +484,8 @@ TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
         QStringList tail;       // the log from the search on
         std::set<int> more{};   // further generator ports
         std::set<int> denied{}; // generator ports this user may not open
+        std::set<int> busy{};   // generator ports another program holds
+        bool installerThere = true;
     } cases[] = {
         {"the only adapter refuses this user: told how to get access, no driver question",
          false,
@@ -501,6 +514,27 @@ TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
           "[timer on]", "[channels reset]", "hideSplash"},
          {1},
          {1}},
+        {"the only adapter is held by another program: told which, no driver question",
+         false,
+         {},
+         false,
+         true,
+         {"discovery", InUseNotice + "\nChannel 4: Permission error while locking the device", "[timer on]",
+          "[channels reset]", "hideSplash"},
+         {4},
+         {},
+         {4}},
+        {"one adapter refuses this user, another is held: each notice names its own",
+         false,
+         {},
+         false,
+         true,
+         {"discovery", AccessNotice + "\nChannel 4: Permission denied",
+          InUseNotice + "\nChannel 9: Permission error while locking the device", "[timer on]",
+          "[channels reset]", "hideSplash"},
+         {4, 9},
+         {4},
+         {9}},
         {"a generator is found: no question",
          true,
          {},
@@ -520,21 +554,36 @@ TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
          false,
          {"discovery", NoGeneratorQuestion, "showSplash:Running driver install ...", "paintSplash",
           "endProgram"}},
-        {"Yes, but the installer is not there",
+        {"Yes, the installer is there but does not start: told so, and the program ends",
          false,
          {true},
          false,
          false,
          {"discovery", NoGeneratorQuestion, "showSplash:Running driver install ...", "paintSplash",
           NotStarted, "endProgram"}},
+        {"Yes, but there is no installer: told so, and the program runs on",
+         false,
+         {true},
+         false,
+         true,
+         {"discovery", NoGeneratorQuestion, NotThere, "[timer on]", "[channels reset]", "hideSplash"},
+         {},
+         {},
+         {},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
         const QString installer = QDir(rig.dir.path()).filePath(Lifecycle::DriverInstallerPath());
+        if (c.installerThere) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(installer).path()));
+            ASSERT_EQ(WriteTextLines(installer, {"installer"}), FileError::None);
+        }
         rig.generatorPorts = c.generator ? std::set<int>{2} : std::set<int>{};
         rig.generatorPorts.insert(c.more.begin(), c.more.end());
         rig.deniedPorts = c.denied;
+        rig.busyPorts = c.busy;
         rig.dialogs.answers = c.answers;
         rig.launcher.starts = c.installerStarts;
         rig.WriteConfig({"Text8=8"});
@@ -546,6 +595,12 @@ TEST(Lifecycle, TheDriverQuestionEndsTheProgramOnYesAndGoesOnOnNo) {
         tail.replaceInStrings(NotStarted, "tell:Confirm Quit|" +
                                               LanguageTable::BuiltInText(u"DriverNotStartedText") + u'\n' +
                                               QDir::toNativeSeparators(installer));
+        // Where the adapter's driver comes with the system, the operator is told how to reach the ports.
+        tail.replaceInStrings(NotThere,
+                              "tell:Confirm Quit|" +
+                                  (DriverComesWithSystem ? LanguageTable::BuiltInText(u"DriverWithSystemText")
+                                                         : LanguageTable::BuiltInText(u"DriverNotFoundText") +
+                                                               u'\n' + QDir::toNativeSeparators(installer)));
         EXPECT_EQ(rig.log.mid(rig.log.indexOf("generatorCountText") + 1), tail);
         EXPECT_EQ(rig.launcher.started, c.runs ? QStringList{} : QStringList{installer});
         EXPECT_EQ(rig.timer.isEnabled(), c.runs);

@@ -62,27 +62,78 @@ TEST_F(SessionStart, FindsTheGeneratorsAndQuitsSavingAndSilencing) {
     EXPECT_EQ(Received(2, 2), QStringList({"bf000000000", "bf000000000"}));
 }
 
+// Installed without the driver installer beside it (as from the package), Yes says what to do instead
+// and the program runs on as on No, its device list saying how to start the simulated bank. With the
+// installer there, Yes starts it and the program ends without saving.
 TEST_F(SessionStart, NoGeneratorOffersTheDriverInstaller) {
-    for (const bool yes : {false, true}) {
-        QFile::remove(dir.filePath("HalvexConfig.txt"));
-        auto session = MakeSession();
-        dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
-                          "Confirm Quit", yes);
-        if (yes)
-            dialogs.expectTell("The driver installer could not be started. On this system the adapter's "
-                               "driver comes with the operating system; Halvex ends now.\n" +
-                                   QDir::toNativeSeparators(dir.filePath(Session::DriverInstallerPath())),
-                               "Confirm Quit");
-        EXPECT_EQ(session->Start(), !yes);
-        if (yes) {
-            ASSERT_EQ(launcher.started.size(), 1);
-            EXPECT_TRUE(launcher.started[0].endsWith("PL2303_Prolific_DriverInstaller_v1.8.0.exe"));
-            EXPECT_FALSE(QFile::exists(dir.filePath("HalvexConfig.txt"))); // nothing saved
-        } else {
+    const QString installer = dir.filePath(Session::DriverInstallerPath());
+    const QString bank = QStringLiteral("/opt/halvex/halvex-gensim");
+    for (const bool installerThere : {false, true}) {
+        if (installerThere) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(installer).path()));
+            ASSERT_EQ(WriteTextLines(installer, {"installer"}), FileError::None);
+        }
+        launcher.starts = true;
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE((installerThere ? "installer there, " : "no installer, ") +
+                         std::string(yes ? "Yes" : "No"));
+            QFile::remove(dir.filePath("HalvexConfig.txt"));
+            launcher.started.clear();
+            auto session = MakeSession();
+            session->setSimulatedBank(bank);
+            dialogs.expectAsk(
+                "No Frequency Generators Detected. Do you want to check your driver installation?",
+                "Confirm Quit", yes);
+            const bool ends = yes && installerThere;
+            if (yes && !installerThere)
+                dialogs.expectTell(
+                    "On this system the adapter's driver comes with the operating system. If a "
+                    "generator is plugged in but not found, add the user to the group that owns "
+                    "the device (dialout on Debian), then log out and log in again.",
+                    "Confirm Quit");
+            EXPECT_EQ(session->Start(), !ends);
+            EXPECT_TRUE(dialogs.done());
+            if (ends) {
+                ASSERT_EQ(launcher.started.size(), 1);
+                EXPECT_TRUE(launcher.started[0].endsWith("PL2303_Prolific_DriverInstaller_v1.8.0.exe"));
+                EXPECT_FALSE(QFile::exists(dir.filePath("HalvexConfig.txt"))); // nothing saved
+                continue;
+            }
+            EXPECT_TRUE(launcher.started.isEmpty());
             for (int i = 0; i < ChannelCount; ++i)
                 ASSERT_FALSE(session->window().channelButton(i)->isVisibleTo(&session->window()));
             EXPECT_TRUE(session->timer().isEnabled());
+            QListWidget* list = Named<QListWidget>(*session, "List8");
+            ASSERT_GE(list->count(), 2);
+            EXPECT_EQ(list->item(list->count() - 2)->text(),
+                      "No generator found. To try the simulated bank, run this, then press Rescan Ports:");
+            EXPECT_EQ(list->item(list->count() - 1)->text(),
+                      "cd " + dir.path() + " && " + bank + " --dir . --ports 1-8 --log gensim.log");
         }
+    }
+}
+
+// With a generator, or with no simulated bank installed, the device list holds no such lines.
+TEST_F(SessionStart, TheSimulatedBankIsNamedOnlyWhenThereIsNoGeneratorAndABankToStart) {
+    for (const bool generator : {false, true}) {
+        SCOPED_TRACE(generator ? "a generator" : "no bank to start");
+        if (generator) {
+            OpenBank({1});
+            WriteConfig({"Text5=1"});
+        } else {
+            dialogs.expectAsk(
+                "No Frequency Generators Detected. Do you want to check your driver installation?",
+                "Confirm Quit", false);
+        }
+        auto session = MakeSession();
+        if (generator)
+            session->setSimulatedBank("/opt/halvex/halvex-gensim");
+        ASSERT_TRUE(session->Start());
+        EXPECT_TRUE(dialogs.done());
+        QListWidget* list = Named<QListWidget>(*session, "List8");
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_FALSE(list->item(row)->text().contains("simulated bank"))
+                << list->item(row)->text().toStdString();
     }
 }
 
@@ -339,7 +390,7 @@ TEST_F(SessionStart, PortLinesFitTheDeviceListInEveryLanguage) {
     for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
         session->LoadLanguage(option);
         for (const char16_t* key : {u"PortNotOpenedText", u"PortFailedText", u"PortAccessDeniedText",
-                                    u"GeneratorGoneText", u"GeneratorBackText"}) {
+                                    u"PortInUseText", u"GeneratorGoneText", u"GeneratorBackText"}) {
             const QString line = ChannelPortLine(session->texts(), 127, key);
             EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
         }
@@ -393,7 +444,11 @@ TEST_F(SessionStart, OnlyTheEndOfTheDesktopSessionClosesTheWindow) {
 // the saving or the installer begins (nothing else would paint them: the program ends right after).
 TEST_F(SessionStart, TheQuitAndInstallerSplashesArePaintedBeforeTheirWork) {
     {
-        auto session = MakeSession(); // no generator: the driver question comes
+        // No generator: the driver question comes, and the installer is there to run.
+        const QString installer = dir.filePath(Session::DriverInstallerPath());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(installer).path()));
+        ASSERT_EQ(WriteTextLines(installer, {"installer"}), FileError::None);
+        auto session = MakeSession();
         SplashPaints paints(session->window().splash(), [&] { return !launcher.started.isEmpty(); });
         dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
                           "Confirm Quit", true);
@@ -422,6 +477,44 @@ TEST_F(SessionStart, TheQuitAndInstallerSplashesArePaintedBeforeTheirWork) {
         ASSERT_FALSE(paints.painted.isEmpty());
         EXPECT_EQ(paints.painted.front(), qMakePair(QString("Please wait while Halvex unloads ..."), false));
     }
+}
+
+// The bank is found beside the program (a build) or in the package's libexec folder, and only as a
+// program that can run.
+TEST(SimulatedBank, IsFoundBesideTheProgramOrInItsLibexecFolder) {
+    QTemporaryDir root;
+    const auto place = [&](const QString& path, bool executable) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(root.filePath(path)).path()));
+        ASSERT_EQ(WriteTextLines(root.filePath(path), {"#!/bin/sh"}), FileError::None);
+        QFile::setPermissions(root.filePath(path),
+                              executable ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+    };
+    place("build/bin/halvex-gensim", true);
+    place("usr/libexec/halvex/halvex-gensim", true);
+    place("old/bin/halvex-gensim", false);
+    QDir().mkpath(root.filePath("usr/bin"));
+    EXPECT_EQ(SimulatedBankProgram(root.filePath("build/bin")), root.filePath("build/bin/halvex-gensim"));
+    EXPECT_EQ(SimulatedBankProgram(root.filePath("usr/bin")),
+              root.filePath("usr/libexec/halvex/halvex-gensim"));
+    EXPECT_EQ(SimulatedBankProgram(root.filePath("old/bin")), "");
+    EXPECT_EQ(SimulatedBankProgram(root.path()), "");
+}
+
+// The command can be pasted into a shell as it stands, whatever the folder is called.
+TEST(SimulatedBank, TheCommandQuotesWhatTheShellWouldRead) {
+    const QString tail = QStringLiteral(" --dir . --ports 1-8 --log gensim.log");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/ana/.local/share/halvex", "/home/ana/.local/share/halvex"},
+        {"/home/ana/My files", "'/home/ana/My files'"},
+        {"/home/ana/it's $HOME", "'/home/ana/it'\\''s $HOME'"},
+        {"/srv/a;b", "'/srv/a;b'"},
+    };
+    for (const auto& [folder, word] : cases)
+        EXPECT_EQ(SimulatedBankCommand("/usr/libexec/halvex/halvex-gensim", folder),
+                  QStringLiteral("cd ") + word + " && /usr/libexec/halvex/halvex-gensim" + tail)
+            << folder;
+    EXPECT_EQ(SimulatedBankCommand("/opt/my bank/halvex-gensim", "/w"),
+              "cd /w && '/opt/my bank/halvex-gensim'" + tail);
 }
 
 TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
