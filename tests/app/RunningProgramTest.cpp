@@ -47,10 +47,7 @@ protected:
         config = Read(work("HalvexConfig.txt"));
 
         bank.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        bank.start(QStringLiteral(HALVEX_GENSIM),
-                   {"--dir", work("."), "--ports", "1-2", "--log", dir.filePath("bank.log")});
-        EXPECT_TRUE(bank.waitForStarted(5000));
-        EXPECT_TRUE(RunEventsUntil([&] { return Read(work("SerialPorts.txt")).count("\r\n") == 2; }, 10000));
+        StartBank();
 
         env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
@@ -69,6 +66,19 @@ protected:
         bank.waitForFinished(10000);
     }
 
+    // A bank of two generators, fresh from their start, with a log of its own.
+    void StartBank() {
+        if (bank.state() != QProcess::NotRunning) {
+            bank.terminate();
+            bank.waitForFinished(10000);
+        }
+        QFile::remove(dir.filePath("bank.log"));
+        bank.start(QStringLiteral(HALVEX_GENSIM),
+                   {"--dir", work("."), "--ports", "1-2", "--log", dir.filePath("bank.log")});
+        EXPECT_TRUE(bank.waitForStarted(5000));
+        EXPECT_TRUE(RunEventsUntil([&] { return Read(work("SerialPorts.txt")).count("\r\n") == 2; }, 10000));
+    }
+
     QString work(const QString& name) const { return QDir(dir.filePath("work")).filePath(name); }
     static void Write(const QString& path, const QByteArray& bytes) {
         QFile f(path);
@@ -80,13 +90,19 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // The lines generator `port` has received so far ("12.345 2 bf000000000" in the bank's log).
+    // The lines generator `port` has received so far ("12.345 2 bf000000000" in the bank's log). The
+    // bank reads a terminal's line settings when it takes a line in; one it takes in after the program
+    // has ended finds them as the port's closing left them, and marks the line "!". The line arrived
+    // all the same, so the mark is dropped here.
     QStringList Received(int port) const {
         QStringList lines;
         for (const QByteArray& line : Read(dir.filePath("bank.log")).split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() >= 3 && fields[1].toInt() == port)
-                lines.append(QString::fromLatin1(fields.mid(2).join(' ')));
+            QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 3 || fields[1].toInt() != port)
+                continue;
+            if (fields[2] == "!" && fields.size() > 3)
+                fields.removeAt(2);
+            lines.append(QString::fromLatin1(fields.mid(2).join(' ')));
         }
         return lines;
     }
@@ -100,6 +116,13 @@ protected:
         program.start(QStringLiteral(HALVEX_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(5000));
         ASSERT_TRUE(EachReceived(1, StartMs)) << "start-up did not reach the generators";
+    }
+
+    // Sends `number` to the program, never to a process group (a pid of 0 once the program has ended).
+    void Send(int number) {
+        const qint64 pid = program.state() == QProcess::Running ? program.processId() : 0;
+        ASSERT_GT(pid, 0) << "the program is not running";
+        ::kill(pid_t(pid), number);
     }
 
     // The program has ended: every generator got 0 Hz once more, and no file was saved.
@@ -133,21 +156,25 @@ TEST_F(RunningProgram, ATerminationSignalSilencesEveryGeneratorAndSavesNothing) 
             ADD_FAILURE() << "this test runs with " << s.name << " ignored, and so would the program";
             continue;
         }
-        QFile::remove(dir.filePath("bank.log"));
-        bank.terminate();
-        bank.waitForFinished(10000);
-        bank.start(QStringLiteral(HALVEX_GENSIM),
-                   {"--dir", work("."), "--ports", "1-2", "--log", dir.filePath("bank.log")});
-        ASSERT_TRUE(bank.waitForStarted(5000));
-        ASSERT_TRUE(RunEventsUntil([&] { return Read(work("SerialPorts.txt")).count("\r\n") == 2; }, 10000));
-
+        StartBank();
         Start();
-        ::kill(pid_t(program.processId()), s.number);
+        Send(s.number);
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 128 + s.number);
         ExpectSilencedAndNothingSaved();
     }
+
+    // Started to ignore the terminal's end (nohup), the program goes on when the terminal closes.
+    StartBank();
+    program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    Start();
+    Send(SIGHUP);
+    EXPECT_FALSE(program.waitForFinished(1000));
+    EXPECT_EQ(Received(1).size(), 1);
+    Send(SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    ExpectSilencedAndNothingSaved();
 }
 
 // The X server goes away under the program. The window system then ends it through exit(); the
