@@ -46,8 +46,8 @@ Session::Session(QString workingDirectory, Platform platform)
 
     connect(window_.get(), &MainWindow::quitClicked, this, [this] { Quit(); });
     // The window closes only as the program ends; when the desktop session closes it, the program ends
-    // with it (nothing is saved then).
-    connect(window_.get(), &MainWindow::closed, this, &Session::End);
+    // with it (nothing is saved then, and the generators are silenced).
+    connect(window_.get(), &MainWindow::closed, this, &Session::EndUnsaved);
     connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
     connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
@@ -144,6 +144,20 @@ bool Session::Quit() {
     if (!ended && !ended_)
         watch_.start();
     return ended;
+}
+
+void Session::EndUnsaved() {
+    if (ended_)
+        return;
+    SilenceForEnd();
+    End();
+}
+
+void Session::SilenceForEnd() {
+    if (ended_)
+        return;
+    watch_.stop();
+    lifecycle_->SilenceForEnd();
 }
 
 void Session::BringToFront() {
