@@ -54,7 +54,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             // Two lines of SerialPorts.txt may reach one generator by different paths (a link and the
             // tty it points at); opening it again would interleave two channels' commands on it.
             qCWarning(lcDiscovery) << "port" << i + 1 << "reaches the generator of port" << owner + 1;
-            view_.addDeviceName(name);
+            view_.addChannelDeviceName(i, name);
             view_.addDeviceProblem(ChannelOwnedLine(texts_, i + 1, owner + 1),
                                    QStringLiteral("port %1 already has this device open").arg(owner + 1));
         } else if (generator) {
@@ -66,7 +66,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 opened = port->open();
             }
             if (opened) {
-                view_.addDeviceName(name);
+                view_.addChannelDeviceName(i, name);
                 c.GeneratorPresent = true;
                 engine_.bank().setPort(i, std::move(port), *model);
                 ++found_;
@@ -80,7 +80,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 // counted; the device list names it and says so, and the search goes on.
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
-                view_.addDeviceName(name);
+                view_.addChannelDeviceName(i, name);
                 const bool denied = port && port->accessDenied();
                 if (denied)
                     accessRefused_.push_back({i + 1, why});
@@ -89,7 +89,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                     why);
             }
         } else if (!name.isEmpty()) {
-            view_.addDeviceName(name);
+            view_.addChannelDeviceName(i, name);
         }
 
         engine_.ShowChannelStatus(i);

@@ -19,8 +19,14 @@ class SerialPort;
 class DiscoveryView {
 public:
     virtual ~DiscoveryView() = default;
-    virtual void setSearchProgress(const QString& text) = 0;       // the splash window's status label
-    virtual void addDeviceName(const QString& name) = 0;           // List8
+    virtual void setSearchProgress(const QString& text) = 0; // the splash window's status label
+    virtual void addDeviceName(const QString& name) = 0;     // List8
+    // The device name read on the port of channel `channel` (an index), for List8; a window may say the
+    // channel beside it.
+    virtual void addChannelDeviceName(int channel, const QString& name) {
+        Q_UNUSED(channel);
+        addDeviceName(name);
+    }
     virtual void setGeneratorCount(const QString& text) = 0;       // Label44
     virtual void setChannelVisible(int channel, bool visible) = 0; // the channel's button
     // A line about a port that failed, in the operator's language and short enough for List8; `why`
@@ -75,8 +81,8 @@ public:
     // Tries the port of a gone channel again: the port map is read afresh (a returning adapter may come
     // back by another path that maps to the channel), and a generator found there that no other channel
     // owns is opened with its model's line settings and brought to the channel's state: its waveform and
-    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the current one; Held: the held one;
-    // Stopped or Paused: 0 Hz). Returns whether the generator is back.
+    // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the
+    // current one; Held: the held one; Stopped or Paused: 0 Hz). Returns whether the generator is back.
     bool Reconnect(int channel);
 
     long GeneratorsFound() const { return found_; }

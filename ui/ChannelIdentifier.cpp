@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ChannelIdentifier.h"
 
+#include "i18n/LanguageTable.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlTexts.h"
 #include "ui/FormBuilder.h"
 #include "ui/Pictures.h"
@@ -47,6 +49,7 @@ QStringList SortedIdentifierEntries(QStringList entries) {
 }
 
 ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("ChannelIdentifier"));
     setWindowTitle(QStringLiteral("Channel Identifier"));
     setWindowIcon(ProgramIcon());
@@ -58,6 +61,11 @@ ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
     Control<QLabel>(this, "Image1")->setPixmap(IdentifierPicture());
     list_ = Control<QListWidget>(this, "List1");
     connect(Control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void ChannelIdentifier::setLanguage(const LanguageTable& texts) {
+    SetCaptionText(Control<QLabel>(this, "Label1"), texts.text(u"IdentifierHeadingText"));
+    Control<QPushButton>(this, "Command1")->setText(texts.text(u"CloseText"));
 }
 
 void ChannelIdentifier::ShowFor(const ChannelArray& channels) {
