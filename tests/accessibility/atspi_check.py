@@ -353,6 +353,7 @@ def channel_states_are_pressed_announced_and_shown(p):
         ("Hold", "ChannelRunningText", False, False),
         ("Stop", "ChannelStoppedText", False, False),
     ]
+    before = {"Pause": False, "Hold": False}
     for button, state, paused, held in cases:
         p.clear_events()
         p.act(next(b for b in p.children(box) if b.name == button))
@@ -361,6 +362,12 @@ def channel_states_are_pressed_announced_and_shown(p):
                      f"the announcement {said!r} after {button}")
         expect_equal((p.has_state(pause, "checked"), p.has_state(hold, "checked")), (paused, held),
                      f"Pause and Hold pressed after {button} ({said})")
+        # A reader that keeps the states it was told of hears each change.
+        for toggle, now in (("Pause", paused), ("Hold", held)):
+            if now != before[toggle]:
+                p.wait_until(lambda: p.saw_event("object:state-changed:checked", "check box", toggle, int(now)),
+                             f"the news that {toggle} is {'pressed' if now else 'released'} after {button}")
+            before[toggle] = now
 
 
 @check
@@ -405,6 +412,10 @@ def a_new_language_reaches_every_name_and_description(p):
                      f"the {change} change of {role} {name!r}")
     expect_equal(p.find("push button", german["Command2.Caption"], p.surface).description,
                  german["Command2.ToolTipText"], "the description of Clear Search")
+    devices = p.find("list", german["MSG11"], p.surface)
+    rows = [r.name for r in p.children(devices)]
+    expect(rows and all(r.startswith(f"{german['MSG15']} {n}: ") for n, r in enumerate(rows, start=1)),
+           f"the device rows read {rows}")
 
     # The windows that were not open when the language changed speak German once they open.
     p.act(p.find("push button", german["IdentifyChannelsText"], p.surface))
