@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Halvex as a screen reader meets it: the real program on a simulated bank, read over AT-SPI.
 
-Starts a private X server, the program (with Qt's accessibility bridge always on) and the simulated
-generator bank in a scratch folder, then runs the checks below in their order against the program's
-AT-SPI tree, as Orca or any other assistive technology reads it. The caller provides the D-Bus session
-(dbus-run-session); the accessibility bus and its registry start on demand from it.
+Starts a private X server and D-Bus session (the accessibility bus and its registry start on demand
+from it), the program (with Qt's accessibility bridge always on) and the simulated generator bank in a
+scratch folder, then runs the checks below in their order against the program's AT-SPI tree, as Orca
+or any other assistive technology reads it.
 
 Each check is a function marked @check; a check may change the program's state (open a channel, choose
 another language) for the checks after it. Keys and clicks reach the program as real input (XTest,
@@ -62,7 +62,7 @@ class Program:
 
     def __init__(self, args):
         self.args = args
-        self.work = tempfile.mkdtemp(prefix="halvex-atspi-")
+        self.work = os.environ["HALVEX_ATSPI_WORK"]
         self.processes = []
         self.events = []
         self.languages = os.path.join(args.share, "Languages")
@@ -75,18 +75,7 @@ class Program:
         # Two generators are expected, so the search asks nothing.
         with open(os.path.join(self.work, "HalvexConfig.txt"), "wb") as f:
             f.write(b'"Text5=2"\r\n')
-        runtime = os.path.join(self.work, "runtime")
-        os.mkdir(runtime, 0o700)
-
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                   pass_fds=[write_end], stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = os.read(read_end, 64).decode().strip()
-        os.close(read_end)
-        expect(display, "Xvfb gave no display number")
-        os.environ["DISPLAY"] = ":" + display
-
+        runtime = os.environ["XDG_RUNTIME_DIR"]
         self.spawn([self.args.gensim, "--dir", self.work, "--ports", "1-2", "--log",
                     os.path.join(self.work, "gensim.log")])
         ports = os.path.join(self.work, "SerialPorts.txt")
@@ -138,7 +127,6 @@ class Program:
                 os.remove(lock)
             except OSError:
                 pass
-        shutil.rmtree(self.work, ignore_errors=True)
 
     # --- waiting and events --------------------------------------------------------------------
 
@@ -442,6 +430,32 @@ def top_level_windows_are_windows(p):
                f"top-level {window.name!r} is a {window.getRoleName()}")
 
 
+def run_in_a_session_of_its_own(args):
+    """The scratch folder, the X server and the D-Bus session of one run, each its own, so that runs side
+    by side never meet (the accessibility bus's socket lives in the session's runtime folder, named
+    after the display); then this script again inside them."""
+    work = tempfile.mkdtemp(prefix="halvex-atspi-")
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = os.read(read_end, 64).decode().strip()
+    os.close(read_end)
+    try:
+        if not display:
+            print("FAIL start: Xvfb gave no display number\n0 passed, 1 failed")
+            return 1
+        env = dict(os.environ, DISPLAY=":" + display, XDG_RUNTIME_DIR=runtime, HALVEX_ATSPI_WORK=work)
+        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                              env=env).returncode
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, help="the halvex binary")
@@ -454,6 +468,8 @@ def main():
     for path in ("program", "gensim", "share"):
         setattr(args, path, os.path.abspath(getattr(args, path)))
 
+    if "HALVEX_ATSPI_WORK" not in os.environ:
+        return run_in_a_session_of_its_own(args)
     program = Program(args)
     program.english = read_language_file(os.path.join(args.share, "Languages", "English.txt"))
     passed = failed = 0
