@@ -111,6 +111,9 @@ void Session::applyLanguage(const LanguageLoad& load) {
             break;
         }
     }
+    // The windows that are not open take the language as well, what a screen reader reads of them too.
+    window_->channelIdentifier().setLanguage(texts_);
+    customEntry().setLanguage(texts_);
     window_->RestoreGateLabel();
     window_->NameControls();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
@@ -300,6 +303,10 @@ void Session::setSearchProgress(const QString& text) {
 
 void Session::addDeviceName(const QString& name) {
     window_->advancedMenu()->portList()->addItem(name);
+}
+
+void Session::addChannelDeviceName(int channel, const QString& name) {
+    window_->advancedMenu()->addChannelDevice(channel + 1, name, texts_);
 }
 
 void Session::addDeviceProblem(const QString& line, const QString& why) {

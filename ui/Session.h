@@ -102,6 +102,7 @@ public:
     // DiscoveryView.
     void setSearchProgress(const QString& text) override;
     void addDeviceName(const QString& name) override;
+    void addChannelDeviceName(int channel, const QString& name) override;
     void addDeviceProblem(const QString& line, const QString& why) override;
     void setGeneratorCount(const QString& text) override;
     void setChannelVisible(int channel, bool visible) override;
