@@ -20,13 +20,10 @@ class MailService;
 class ProgramLauncher;
 class SchedulerTimer;
 
-// Whether the adapter's driver is part of the operating system (everywhere but on Windows): when start-up
-// finds no driver installer to run, the operator is told how to get access to the serial ports instead.
-#ifdef Q_OS_WIN
-inline constexpr bool DriverComesWithSystem = false;
-#else
-inline constexpr bool DriverComesWithSystem = true;
-#endif
+// Whether the adapter's driver is part of the operating system (everywhere but on Windows; the build
+// says which): when start-up finds no driver installer to run, the operator is told how to get access
+// to the serial ports instead.
+inline constexpr bool DriverComesWithSystem = HALVEX_DRIVER_COMES_WITH_SYSTEM;
 
 // The program's start-up and its Quit, each in its order of steps. The window is reached through a
 // LifecycleView, the platform through its seams, and the files, the generators and the mail through

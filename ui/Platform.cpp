@@ -302,21 +302,6 @@ bool DetachedLauncher::startDetached(const QString& program, QString* why) {
     return false;
 }
 
-QString SimulatedBankProgram(const QString& programFolder) {
-#ifdef Q_OS_UNIX
-    const QDir folder(programFolder);
-    for (const QString& candidate : {folder.filePath(QStringLiteral("halvex-gensim")),
-                                     folder.filePath(QStringLiteral("../libexec/halvex/halvex-gensim"))}) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable())
-            return QDir::cleanPath(info.absoluteFilePath());
-    }
-#else
-    Q_UNUSED(programFolder);
-#endif
-    return {};
-}
-
 namespace {
 
 // A word the shell takes as it stands, or the word in single quotes.

@@ -141,11 +141,6 @@ public:
     bool startDetached(const QString& program, QString* why) override;
 };
 
-// The simulated generator bank's program: beside the program in a build, or where the package puts it
-// (../libexec/halvex from the program's folder). Empty when there is none (it runs on pseudo-terminals,
-// which only Unix systems have).
-QString SimulatedBankProgram(const QString& programFolder);
-
 // The shell command that starts the simulated bank `program` for the working folder `folder`, as its
 // manual page shows it, run in that folder: cd FOLDER && PROGRAM --dir . --ports 1-8 --log gensim.log.
 // A path with characters the shell would read is quoted.
@@ -168,5 +163,9 @@ QString PreparePrivateFolder(const QString& path, const QString& user);
 // Starts reporting the system's termination events to `watch` (Ended() with Cause::Signal) until the
 // returned object goes.
 std::unique_ptr<QObject> WatchEndSignals(ProgramEndWatch& watch);
+// The simulated generator bank's program: beside the program in a build, or where the package puts it
+// (../libexec/halvex from the program's folder). Empty when there is none (it runs on pseudo-terminals,
+// which only Unix systems have).
+QString SimulatedBankProgram(const QString& programFolder);
 
 } // namespace halvex

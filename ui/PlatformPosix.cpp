@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The POSIX side of the platform pieces: users, the private folder, the peer of a local socket and the
-// termination signals.
+// The POSIX side of the platform pieces: users, the private folder, the peer of a local socket, the
+// termination signals and the simulated bank.
 #include "ui/Platform.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
@@ -125,6 +127,17 @@ private:
 
 std::unique_ptr<QObject> WatchEndSignals(ProgramEndWatch& watch) {
     return std::make_unique<EndSignals>(watch);
+}
+
+QString SimulatedBankProgram(const QString& programFolder) {
+    const QDir folder(programFolder);
+    for (const QString& candidate : {folder.filePath(QStringLiteral("halvex-gensim")),
+                                     folder.filePath(QStringLiteral("../libexec/halvex/halvex-gensim"))}) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return {};
 }
 
 } // namespace halvex

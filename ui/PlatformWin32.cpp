@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the platform pieces: users, the private folder, the peer of a local socket (a
 // named pipe) and the ends the system announces (the console's events and the end of the desktop
-// session).
-#if defined(_WIN32)
-
+// session). The simulated bank runs on pseudo-terminals, which Windows does not have.
 #include "ui/Platform.h"
 
 #include <QAbstractNativeEventFilter>
@@ -141,6 +139,8 @@ std::unique_ptr<QObject> WatchEndSignals(ProgramEndWatch& watch) {
     return std::make_unique<EndEvents>(watch);
 }
 
-} // namespace halvex
+QString SimulatedBankProgram(const QString&) {
+    return {};
+}
 
-#endif
+} // namespace halvex
