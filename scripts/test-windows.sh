@@ -28,14 +28,10 @@ halvex_test_windows() {
     qt=$(scripts/qt-mingw.sh)
     export HALVEX_QT_DIR=$qt
 
-    # The program as it is shipped, with its installer and portable zip where the build makes them.
+    # The program as it is shipped, with what the build packs of it.
     halvex_begin windows "the build"
     cmake --preset windows -DHALVEX_QT_DIR="$qt" >/dev/null
     cmake --build --preset windows -j "$jobs"
-    if cmake --build --preset windows --target help | grep -qx '\.\.\. windows-dist'; then
-        halvex_begin windows "the installer and the zip"
-        cmake --build --preset windows --target windows-dist
-    fi
 
     halvex_begin windows "the test build"
     cmake --preset windows-tests -DHALVEX_QT_DIR="$qt" >/dev/null
