@@ -19,6 +19,7 @@
 
 class QLabel;
 class QScreen;
+class QScrollArea;
 class QPushButton;
 
 namespace halvex {
@@ -97,12 +98,14 @@ public:
     // file's caption (which names the default rate's).
     void RestoreGateLabel();
 
-    // Draws the window at its full size where it fits `available` (a screen's free area), or smaller as
-    // a whole, every control and font by one factor, so that none of them, Quit included, is out of
-    // reach. Showing the window and moving it to another screen fit it to that screen.
+    // Gives the window its full size where it fits `available` (a screen's free area); on a smaller
+    // screen the window takes the free area and its surface scrolls, so that every control, Quit
+    // included, can be reached at its full size. Showing the window and moving it to another screen fit
+    // it to that screen.
     void FitTo(QSize available);
-    // The factor the window is drawn at: 1 at its full size.
-    double drawnScale() const { return scale_; }
+    // Whether the surface is larger than the window shows, so that it scrolls.
+    bool scrolls() const;
+    QScrollArea* scrollArea() const { return scroll_; }
 
     // Shows the control box over the other panels (the channel buttons above it stay in front).
     void ShowControlBox();
@@ -197,6 +200,7 @@ private:
     ProgramSelection selection_;
     ProgramTotal programTotal_;
 
+    QScrollArea* scroll_;
     QWidget* surface_;
     QLabel* totalLabel_ = nullptr;
     DatabasePanel* databasePanel_ = nullptr;
@@ -220,7 +224,6 @@ private:
     bool sessionSaveRequested_ = false; // the desktop session has asked to save at least once
     bool sessionEnding_ = false;        // the session's quit is closing the windows right now
     bool centred_ = false;
-    double scale_ = 1;
 };
 
 } // namespace halvex

@@ -152,9 +152,10 @@ const Place kMainWindow[] = {
     {"List8",      240, 3120, 4575, 1500, nullptr},
     {"Label44",    240, 4680, 4575,  255, nullptr},
     {"Label3",     240, 4920, 4575,  255, nullptr},
-    {"Command13", 5400,  840,  735,  615, "Identify Ports"},
-    {"Command12", 5400, 1560,  735,  615, "Reset Values"},
-    {"Command14", 5400, 2280,  735,  615, "Rescan Ports"},
+    // 855 wide rather than 735, so that "Identify" stands on one line at a readable size.
+    {"Command13", 5400,  840,  855,  615, "Identify Ports"},
+    {"Command12", 5400, 1560,  855,  615, "Reset Values"},
+    {"Command14", 5400, 2280,  855,  615, "Rescan Ports"},
     {"Command11", 5640,  240,  375,  375, "X"},
     // Language panel.
     {"Command26", 1560,  240,  375,  375, "X"},
