@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
                                                [] { return std::make_unique<halvex::QtSerialPort>(); },
                                                [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
+    dialogs.setTexts(&session.texts());
     session.setFolderShown(place.worthTelling());
     instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
     // A message that could not be delivered is logged; a report that did not reach all its recipients
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         for (const halvex::MailFailure& f : failed)
             lines.append({f.to, f.why});
         halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
-                           halvex::EmailNotSentNotice(session.texts(), lines));
+                           halvex::EmailNotSentNotice(session.texts(), lines), session.texts());
     });
     QObject::connect(
         &session, &halvex::Session::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

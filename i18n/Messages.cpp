@@ -45,4 +45,8 @@ QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int
     return text;
 }
 
+QString GateCaption(const LanguageTable& table, const QString& gateHertz) {
+    return table.text(u"GateLabelText").arg(gateHertz);
+}
+
 } // namespace halvex

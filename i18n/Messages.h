@@ -40,4 +40,7 @@ QString EmailNotSentNotice(const LanguageTable& table, const QList<std::pair<QSt
 // Permission denied").
 QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& refused);
 
+// Label47 beside the gate box: GateLabelText with the gate's frequency in place of %1 ("4 Hz Gate.").
+QString GateCaption(const LanguageTable& table, const QString& gateHertz);
+
 } // namespace halvex

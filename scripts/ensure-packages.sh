@@ -29,9 +29,9 @@ halvex_ensure_packages() {
     "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" || return 1
 }
 
-# What every build needs.
+# What every build needs (qt6-translations-l10n: Qt's own words in the operator's language).
 HALVEX_BUILD_PACKAGES=(cmake g++ clang make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev
                        libgmock-dev libbenchmark-dev locales-all msmtp python3-aiosmtpd desktop-file-utils
-                       fonts-liberation2 qt6-svg-dev dpkg-dev)
+                       fonts-liberation2 qt6-svg-dev dpkg-dev qt6-translations-l10n)
 # What the tests need besides: the checkers of the Debian package and of its AppStream metadata.
 HALVEX_TEST_PACKAGES=(lintian appstream)

@@ -19,7 +19,7 @@ namespace halvex {
 
 ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, const LanguageTable& texts,
                                      Services services, QString workingFolder)
-    : window_(window),
+    : window_(window), texts_(texts),
       operations_(engine, *this, *this, texts, std::move(services), std::move(workingFolder)) {
     connect(&window_, &MainWindow::channelButtonClicked, this, &ChannelController::LoadChannel);
     connect(&window_, &MainWindow::sendEmailClicked, this, &ChannelController::SendEmailClicked);
@@ -179,7 +179,7 @@ void ChannelController::setMainControlsEnabled(bool enabled) {
 }
 
 void ChannelController::showNotice(const QString& title, const QString& text) {
-    ShowNotice(&window_, title, text);
+    ShowNotice(&window_, title, text, texts_);
 }
 
 } // namespace halvex

@@ -88,6 +88,7 @@ private:
     void showNotice(const QString& title, const QString& text) override;
 
     MainWindow& window_;
+    const LanguageTable& texts_; // the words of the notices' buttons
     ChannelOperations operations_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "operations/BankOverview.h"
 #include "support/Dialogs.h"
 #include "support/ProgramInfo.h"
@@ -334,13 +335,13 @@ void MainWindow::ShowRefreshRate(const RefreshRate& rate) {
     advancedMenu_->refreshRateField()->setText(rate.fieldText);
     if (timer_)
         timer_->setIntervalMs(rate.intervalMs);
-    gateLabel_ = rate.gateLabel;
-    optionsPanel_->gateLabel()->setText(gateLabel_);
+    gateHertz_ = rate.gateHertz;
+    optionsPanel_->gateLabel()->setText(GateCaption(language_, gateHertz_));
 }
 
 void MainWindow::RestoreGateLabel() {
-    if (!gateLabel_.isEmpty())
-        optionsPanel_->gateLabel()->setText(gateLabel_);
+    if (!gateHertz_.isEmpty())
+        optionsPanel_->gateLabel()->setText(GateCaption(language_, gateHertz_));
 }
 
 void MainWindow::ResetValues() {

@@ -94,8 +94,8 @@ public:
     void ApplyRefreshRate();
     // Puts a worked-out rate in place: the field's text, the timer's interval and the gate label.
     void ShowRefreshRate(const RefreshRate& rate);
-    // After a language load: the gate label shows the rate's gate frequency again, not the language
-    // file's caption (which names the default rate's).
+    // After a language load: the gate label shows the rate's gate frequency again in the new language's
+    // words, not the language file's caption of Label47 (which names the default rate's).
     void RestoreGateLabel();
 
     // Gives the window its full size where it fits `available` (a screen's free area); on a smaller
@@ -219,7 +219,7 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;
 
-    QString gateLabel_; // Label47 as the rate last set it; empty until a rate was set
+    QString gateHertz_; // the gate frequency Label47 shows, as the rate last set it; empty until then
     bool unloading_ = false;
     bool sessionSaveRequested_ = false; // the desktop session has asked to save at least once
     bool sessionEnding_ = false;        // the session's quit is closing the windows right now

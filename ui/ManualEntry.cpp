@@ -108,6 +108,12 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     connect(cancel_, &QPushButton::clicked, this, &ManualEntry::CancelCustomEntry);
 }
 
+void ManualEntry::setLanguage(const LanguageTable& texts) {
+    texts_ = &texts;
+    write_->setText(texts.text(u"ManualEntryWriteText"));
+    cancel_->setText(texts.text(u"ManualEntryCancelText"));
+}
+
 void ManualEntry::Open() {
     if (!placed_) {
         placed_ = true;

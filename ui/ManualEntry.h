@@ -34,8 +34,9 @@ public:
                 QWidget* parent = nullptr);
 
     void setWorkingFolder(const QString& folder) { workingFolder_ = folder; }
-    // The language table its message takes its words from; the built-in English until it is set.
-    void setLanguage(const LanguageTable& texts) { texts_ = &texts; }
+    // The language table its message and its two buttons take their words from; the built-in English
+    // until it is set. Set again after a language load, the buttons take the new language's words.
+    void setLanguage(const LanguageTable& texts);
 
     // OpenCustomEntry: shows the window without waiting, on top, with the focus in the name field.
     void Open();

@@ -101,7 +101,7 @@ void ProgramGraphView::paintEvent(QPaintEvent*) {
         head += QStringLiteral("   ") + texts_.text(u"GraphGateText");
     if (c.applyPattern > 0)
         head += QStringLiteral("   ") + texts_.text(u"OverviewApplyText") + QStringLiteral(": ") +
-                ApplyPatternNames().value(c.applyPattern);
+                ApplyPatternName(texts_, c.applyPattern);
     p.setPen(Qt::black);
     p.drawText(QRectF(area.left(), 0, area.width(), area.top()), Qt::AlignLeft | Qt::AlignVCenter, head);
     if (g.steps().empty() || g.totalSeconds() <= 0)

@@ -12,6 +12,7 @@
 #include "ui/BankOverviewWindow.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
+#include "ui/QtTranslation.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<BankOverviewWindow> overview_;
     QTimer watch_;
     QPointer<QMessageBox> generatorNotice_;
+    QtTranslation qtTranslation_; // Qt's own words in the language loaded now
     bool ended_ = false;
 };
 

@@ -98,7 +98,8 @@ const Place kMainWindow[] = {
     {"Label47",    360, 1560, Any, Any, "4 Hz Gate"},
     {"Label8",     120, 1920, Any, Any, "Apply"},
     // The drop-down is taller than a label and stands a little higher, centred on its row.
-    {"Combo2",     600,  Any, 2895, Any, nullptr},
+    // 2955 wide rather than 2895, so that the longest pattern names stand whole.
+    {"Combo2",     600,  Any, 2955, Any, nullptr},
     {"Check13",    Any, 2280, Any, Any, nullptr},
     {"Label36",    Any, 2280, Any, Any, "Skip Concurrent Duplicate Frequencies"},
     {"Label29",    120, 2640, Any, Any, "Optimize for"},

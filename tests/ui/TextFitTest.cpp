@@ -16,15 +16,18 @@
 #include "ui/ControlBox.h"
 #include "ui/Fonts.h"
 #include "ui/LanguagePanel.h"
+#include "ui/ProgramOptionsPanel.h"
 #include "ui/Session.h"
 #include "ui/SplashWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,6 +194,18 @@ void TextFitTest::CheckEveryLanguage(QSize available) {
         EXPECT_EQ(CutCaptions(&window.channelIdentifier()), QStringList());
         if (QWidget* entry = TopLevel("ManualEntry")) {
             EXPECT_EQ(CutCaptions(entry), QStringList());
+        }
+
+        // The Apply drop-down shows each pattern's name whole when it is the chosen one.
+        QComboBox* apply = window.optionsPanel()->applyList();
+        QStyleOptionComboBox box;
+        box.initFrom(apply);
+        box.subControls = QStyle::SC_ComboBoxEditField;
+        const QRect nameRoom =
+            apply->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, apply);
+        for (int i = 0; i < apply->count(); ++i) {
+            EXPECT_LE(apply->fontMetrics().horizontalAdvance(apply->itemText(i)), nameRoom.width() - 2)
+                << apply->itemText(i).toStdString();
         }
 
         // The splash's status line in each of the texts that start-up and the search show there.
