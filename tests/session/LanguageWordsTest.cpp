@@ -112,6 +112,11 @@ template <class Open> void WithBox(Open open, const std::function<void(QMessageB
         seen = true;
         look(*box);
         QTest::keyClick(box, key);
+        // A key that answers nothing must not leave the test waiting on the box.
+        QTimer::singleShot(2000, box, [box] {
+            ADD_FAILURE() << "the key did not answer the box";
+            box->done(-1);
+        });
     });
     open();
     EXPECT_TRUE(seen);
