@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
                             {dialogs, mail, clock, instanceGuard, launcher, halvex::MakeSystemSerialPort,
                              [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
+    dialogs.setTexts(&session.texts());
     session.setFolderShown(place.worthTelling());
     session.setSimulatedBank(halvex::SimulatedBankProgram(QCoreApplication::applicationDirPath()));
     instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         for (const halvex::MailFailure& f : failed)
             lines.append({f.to, f.why});
         halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
-                           halvex::EmailNotSentNotice(session.texts(), lines));
+                           halvex::EmailNotSentNotice(session.texts(), lines), session.texts());
     });
     // Ended any other way than Quit (a signal, or the window system's exit when the display is lost),
     // the program leaves no generator sending its last frequency; it saves nothing then.

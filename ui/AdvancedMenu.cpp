@@ -32,9 +32,11 @@ const ControlSpec Controls[] = {
     {Kind::List, "List8", 240, 3120, 4575, 1500},
     {Kind::Label, "Label44", 240, 4680, 4575, 255},
     {Kind::Label, "Label3", 240, 4920, 4575, 255},
-    {Kind::Button, "Command13", 5400, 840, 735, 615, "Identify Ports"},
-    {Kind::Button, "Command12", 5400, 1560, 735, 615, "Reset Values"},
-    {Kind::Button, "Command14", 5400, 2280, 735, 615, "Rescan Ports"},
+    // In the menu's fixed-pitch face "Identify" alone needs more than 735 twips at a readable size, so
+    // the three buttons on the right are 855 wide, reaching into the menu's right margin.
+    {Kind::Button, "Command13", 5400, 840, 855, 615, "Identify Ports"},
+    {Kind::Button, "Command12", 5400, 1560, 855, 615, "Reset Values"},
+    {Kind::Button, "Command14", 5400, 2280, 855, 615, "Rescan Ports"},
     {Kind::Button, "Command11", 5640, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
 };
 

@@ -111,7 +111,7 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
                 return std::numeric_limits<double>::max();
             return r.secondsLeft.value_or(-1.0);
         case ApplyColumn:
-            return ApplyPatternNames().value(r.applyPattern);
+            return ApplyPatternName(texts_, r.applyPattern);
         case ColumnCount:
             break;
         }
@@ -135,7 +135,7 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
     case EndsColumn:
         return OverviewEndText(texts_, r, now_);
     case ApplyColumn:
-        return ApplyPatternNames().value(r.applyPattern);
+        return ApplyPatternName(texts_, r.applyPattern);
     case ColumnCount:
         break;
     }

@@ -210,7 +210,7 @@ void ChannelController::setMainControlsEnabled(bool enabled) {
 }
 
 void ChannelController::showNotice(const QString& title, const QString& text) {
-    ShowNotice(&window_, title, text);
+    ShowNotice(&window_, title, text, texts_);
 }
 
 } // namespace halvex

@@ -92,7 +92,7 @@ private:
     void AnnounceOpenChannel();
 
     const ChannelEngine& engine_;
-    const LanguageTable& texts_;
+    const LanguageTable& texts_; // also the words of the notices' buttons
     MainWindow& window_;
     ChannelOperations operations_;
 };

@@ -6,6 +6,7 @@
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "operations/BankOverview.h"
 #include "support/Dialogs.h"
 #include "support/ProgramInfo.h"
@@ -22,12 +23,13 @@
 #include "ui/Pictures.h"
 #include "ui/PresetControls.h"
 #include "ui/ProgramOptionsPanel.h"
+#include "ui/ScreenFit.h"
 #include "ui/SplashWindow.h"
 #include "ui/Twips.h"
 #include "ui/WaveformPanel.h"
 #include "ui/WidgetColours.h"
-#include "ui/WindowScale.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -36,11 +38,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
-
-#include <cmath>
 
 namespace halvex {
 
@@ -71,11 +74,20 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     setWindowTitle(MainWindowCaption());
     setWindowIcon(ProgramIcon());
 
-    surface_ = new QWidget(this);
+    // The surface holds every control at its full size. On a screen too small for it the window shows
+    // what the screen has room for and the surface scrolls; it is never drawn smaller, which would take
+    // its captions below a readable size.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("Form1Scroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    surface_ = new QWidget;
     surface_->setObjectName(QStringLiteral("Form1Surface"));
     surface_->setFont(MakeFont(Face::MsSansSerif, 8.25));
-    setCentralWidget(surface_);
-    setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    surface_->setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    scroll_->setWidget(surface_);
+    setCentralWidget(scroll_);
+    setFixedSize(surface_->size());
 
     // Creation order is drawing order: the panels that open over the others come after them, and the
     // channel buttons come last, so that no panel ever hides them.
@@ -118,6 +130,11 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
 #endif
     // The session's end reaches the program as an application quit, which closes every window first.
     qApp->installEventFilter(this);
+    // On a scrolled surface the control that takes the focus (by Tab, Ctrl+F) is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && surface_->isAncestorOf(now))
+            scroll_->ensureWidgetVisible(now, 0, 0);
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -354,13 +371,13 @@ void MainWindow::ShowRefreshRate(const RefreshRate& rate) {
     advancedMenu_->refreshRateField()->setText(rate.fieldText);
     if (timer_)
         timer_->setIntervalMs(rate.intervalMs);
-    gateLabel_ = rate.gateLabel;
-    optionsPanel_->gateLabel()->setText(gateLabel_);
+    gateHertz_ = rate.gateHertz;
+    optionsPanel_->gateLabel()->setText(GateCaption(language_, gateHertz_));
 }
 
 void MainWindow::RestoreGateLabel() {
-    if (!gateLabel_.isEmpty())
-        optionsPanel_->gateLabel()->setText(gateLabel_);
+    if (!gateHertz_.isEmpty())
+        optionsPanel_->gateLabel()->setText(GateCaption(language_, gateHertz_));
 }
 
 void MainWindow::ResetValues() {
@@ -483,15 +500,14 @@ void MainWindow::FitToScreen(QScreen* screen) {
 }
 
 void MainWindow::FitTo(QSize available) {
-    const QSize full(Px(WindowWidth), Px(WindowHeight));
     // The frame is known once the window system has framed the window; until then only the window.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const double factor = FitFactor(full, frame, available);
-    if (factor == scale_)
-        return;
-    scale_ = factor;
-    ScaleControls(surface_, factor);
-    setFixedSize(int(std::lround(full.width() * factor)), int(std::lround(full.height() * factor)));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+    setFixedSize(FittedWindowSize(surface_->size(), available - frame, bar));
+}
+
+bool MainWindow::scrolls() const {
+    return scroll_->horizontalScrollBar()->maximum() > 0 || scroll_->verticalScrollBar()->maximum() > 0;
 }
 
 void MainWindow::setChannelCaption(int channel, const QString& caption) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Platform.h"
 
+#include "ui/MessageBoxDialogs.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -326,8 +328,9 @@ QString SimulatedBankCommand(const QString& program, const QString& folder) {
            QStringLiteral(" --dir . --ports 1-8 --log gensim.log");
 }
 
-void ShowNotice(QWidget* parent, const QString& title, const QString& text) {
+void ShowNotice(QWidget* parent, const QString& title, const QString& text, const LanguageTable& texts) {
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    ShowButtonTexts(*box, texts);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace halvex {
 
+class LanguageTable;
+
 // A lock file. A copy that crashed leaves a lock whose process is gone; the next start takes it over
 // instead of being refused.
 class LockFileInstanceGuard : public InstanceGuard {
@@ -147,8 +149,8 @@ public:
 QString SimulatedBankCommand(const QString& program, const QString& folder);
 
 // A message that tells the operator something without stopping their work: it stays up until they
-// close it, and the program goes on meanwhile.
-void ShowNotice(QWidget* parent, const QString& title, const QString& text);
+// close it, and the program goes on meanwhile. Its button speaks the language of `texts`.
+void ShowNotice(QWidget* parent, const QString& title, const QString& text, const LanguageTable& texts);
 
 // The pieces that differ between systems (PlatformPosix.cpp, PlatformWin32.cpp).
 

@@ -110,7 +110,7 @@ QString ProgramGraphView::HeadText() const {
         head += QStringLiteral("   ") + texts_.text(u"GraphGateText");
     if (c.applyPattern > 0)
         head += QStringLiteral("   ") + texts_.text(u"OverviewApplyText") + QStringLiteral(": ") +
-                ApplyPatternNames().value(c.applyPattern);
+                ApplyPatternName(texts_, c.applyPattern);
     return head;
 }
 

@@ -33,7 +33,9 @@ const ControlSpec Controls[] = {
     {Kind::CheckBox, "Check6", 120, 1560, 255, 255},
     {Kind::Label, "Label47", 360, 1560, 3135, 255, "4 Hz Gate"},
     {Kind::Label, "Label8", 120, 1920, 480, 255, "Apply"},
-    {Kind::DropDown, "Combo2", 600, 1890, 2895, 315},
+    // 2955 wide rather than 2895: the longest pattern names ("Octal Harmonics 12 Stage Wobble") need
+    // the 60 twips more to stand whole in the closed list.
+    {Kind::DropDown, "Combo2", 600, 1890, 2955, 315},
     {Kind::CheckBox, "Check13", 120, 2280, 255, 255},
     {Kind::Label, "Label36", 360, 2280, 3195, 255, "Skip Concurrent Duplicate Frequencies"},
     {Kind::Label, "Label29", 120, 2640, 960, 255, "Optimize for"},
@@ -116,6 +118,12 @@ void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
     dutyCycle_->setText(options.dutyCycle);
     if (options.applyPattern >= 0 && options.applyPattern < apply_->count())
         apply_->setCurrentIndex(options.applyPattern);
+}
+
+void ProgramOptionsPanel::showApplyNames(const QStringList& names) {
+    // Entry by entry, so that the chosen pattern stays chosen.
+    for (int i = 0; i < apply_->count() && i < names.size(); ++i)
+        apply_->setItemText(i, names[i]);
 }
 
 std::vector<QWidget*> ProgramOptionsPanel::tabOrder() const {

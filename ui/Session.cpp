@@ -15,6 +15,7 @@
 #include "ui/ControlTexts.h"
 #include "ui/LanguagePanel.h"
 #include "ui/ManualEntry.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/Platform.h"
 #include "ui/ProgramOptionsPanel.h"
 #include "ui/SplashWindow.h"
@@ -98,6 +99,7 @@ void Session::applyLanguage(const LanguageLoad& load) {
         window_->languagePanel()->selectOption(*load.selectOption);
     if (!load.fileLoaded)
         return;
+    qtTranslation_.Choose(QtLanguagesFor(window_->languagePanel()->selectedOption()));
     for (const ControlText& t : load.controlTexts) {
         switch (t.key->window) {
         case TextWindow::Main:
@@ -115,6 +117,9 @@ void Session::applyLanguage(const LanguageLoad& load) {
     window_->channelIdentifier().setLanguage(texts_);
     customEntry().setLanguage(texts_);
     window_->RestoreGateLabel();
+    window_->optionsPanel()->showApplyNames(ApplyPatternNames(texts_));
+    if (manualEntry_)
+        manualEntry_->setLanguage(texts_);
     window_->NameControls();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
@@ -204,6 +209,7 @@ void Session::showApplyPatterns(const QStringList& names, int selected) {
         apply->clear();
         apply->addItems(names);
     }
+    window_->optionsPanel()->showApplyNames(ApplyPatternNames(texts_));
     apply->setCurrentIndex(0);
     apply->setCurrentIndex(selected);
 }
@@ -367,6 +373,7 @@ void Session::showGeneratorNotice(const QString& title, const QString& text) {
     }
     generatorNotice_->setWindowTitle(title);
     generatorNotice_->setText(text);
+    ShowButtonTexts(*generatorNotice_, texts_);
     generatorNotice_->show();
 }
 

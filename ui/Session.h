@@ -12,6 +12,7 @@
 #include "ui/BankOverviewWindow.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
+#include "ui/QtTranslation.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -170,6 +171,7 @@ private:
     QTimer watch_;
     QPointer<QMessageBox> generatorNotice_;
     QString simulatedBank_;
+    QtTranslation qtTranslation_; // Qt's own words in the language loaded now
     bool ended_ = false;
 };
 

@@ -93,7 +93,8 @@ class Program:
         from gi.repository import GLib
         for kind in ("object:property-change:accessible-name",
                      "object:property-change:accessible-description",
-                     "object:state-changed:showing", "object:state-changed:checked"):
+                     "object:state-changed:showing", "object:state-changed:checked",
+                     "object:state-changed:focused"):
             pyatspi.Registry.registerEventListener(self.record, kind)
 
         self.app = self.wait_until(self.find_application, "the program on the accessibility bus")
@@ -153,6 +154,8 @@ class Program:
     def record(self, event):
         try:
             source = event.source
+            if event.type.startswith("object:state-changed:focused") and event.detail1 == 1:
+                self.announced_focus = source
             self.events.append((event.type, source.getRoleName(), source.name, event.detail1))
         except Exception:
             pass
@@ -243,6 +246,29 @@ class Program:
         expect(obj.queryComponent().grabFocus(), f"{obj.name!r} took no focus")
         self.wait_until(lambda: self.has_state(obj, "focused"), f"the focus on {obj.name!r}")
 
+    def inside(self, obj, root):
+        """Whether `obj` is `root` or stands in it."""
+        while obj is not None:
+            if obj == root:
+                return True
+            obj = obj.parent
+        return False
+
+    def announced(self):
+        """What the screen reader was last told has the focus; it must also have the focused state, as
+        the object that takes the keys has."""
+        obj = getattr(self, "announced_focus", None)
+        return obj if obj is not None and self.has_state(obj, "focused") else None
+
+    def wait_for_focus(self, probe, what):
+        """Waits until the object announced as focused is one `probe` accepts; returns it."""
+        return self.wait_until(lambda: (lambda o: o if o is not None and probe(o) else None)(self.announced()),
+                               what)
+
+    def showing(self, role, name, root=None):
+        return next((o for o in self.find_all(role, name, root or self.surface) if self.has_state(o, "showing")),
+                    None)
+
     def key(self, *names):
         """Presses and releases keys in turn, by their X names (Return, Tab, shift+Tab, F2, ...), into the
         window that has the keyboard."""
@@ -297,6 +323,120 @@ def flag_is_a_button_named_with_the_language(p):
     """The flag is a button, named with the language in use."""
     flag = p.find("push button", f"{p.english['LanguageText']}: English", p.surface)
     expect(p.has_state(flag, "focusable"), "the flag cannot take the focus")
+
+
+@check
+def the_keys_go_where_the_focus_is_announced(p):
+    """A channel button opens its control box: the screen reader is told the focus is on Start, and the
+    keys go there too (Tab moves on inside the box). Esc closes the box and gives the focus back to the
+    channel button."""
+    t = p.english
+    p.double_click(p.children(p.find("list", t["MSG6"], p.surface))[0])  # a set to load
+    p.wait_until(lambda: p.children(p.find("list", t["SelectedProgramsText"], p.surface)),
+                 "the picked set in the selection")
+    channel = p.find("push button", f"{t['MSG15']} 1, 0%", p.surface)
+    p.focus(channel)
+    p.key("space")
+    box = p.wait_until(lambda: next((b for b in p.find_all("panel", None, p.surface)
+                                     if b.name.strip() == f"{t['MSG15']} 1" and p.has_state(b, "showing")),
+                                    None), "the control box")
+    start = p.wait_for_focus(lambda o: o.name == "Start", "the focus announced on Start")
+    expect(p.inside(start, box), "the Start that has the focus is not the box's")
+    p.key("Tab")
+    moved = p.wait_for_focus(lambda o: o != start, "the focus to move on from Start")
+    expect(p.inside(moved, box), f"Tab from Start went to {moved.getRoleName()} {moved.name!r}, out of the box")
+    p.key("Escape")
+    p.wait_until(lambda: not p.has_state(box, "showing"), "Esc to close the control box")
+    p.wait_for_focus(lambda o: o == channel, "the focus back on the channel button")
+
+
+@check
+def the_advanced_menu_takes_the_focus_and_hides_no_tab_stop(p):
+    """Opening the Advanced menu puts the focus in it; while it is open no Tab stop lies under it; Esc
+    closes it and gives the focus back to the Advanced button."""
+    advanced = p.find("push button", p.english["Command10.Caption"], p.surface)
+    menu = p.find("panel", "Advanced Menu", p.surface)
+    p.focus(advanced)
+    p.key("space")
+    p.wait_until(lambda: p.has_state(menu, "showing"), "the Advanced menu")
+    p.wait_for_focus(lambda o: p.inside(o, menu), "the focus inside the Advanced menu")
+    mx, my, mw, mh = menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    seen = []
+    for _ in range(45):
+        before = p.announced()
+        p.key("Tab")
+        now = p.wait_for_focus(lambda o: o != before, "Tab to move the focus")
+        seen.append(now.name)
+        if p.inside(now, menu):
+            continue
+        x, y, w, h = now.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        covered = x < mx + mw and mx < x + w and y < my + mh and my < y + h
+        # The channel buttons in front of the menu stay in reach.
+        expect(not covered or (now.getRoleName() == "push button" and now.name.startswith(p.english["MSG15"])),
+               f"Tab reached {now.getRoleName()} {now.name!r} under the Advanced menu")
+    expect(len(set(seen)) > 10, f"Tab went round only {sorted(set(seen))}")
+    p.key("Escape")
+    p.wait_until(lambda: not p.has_state(menu, "showing"), "Esc to close the Advanced menu")
+    p.wait_for_focus(lambda o: o == advanced, "the focus back on Advanced")
+
+
+@check
+def the_language_panel_moves_without_loading(p):
+    """In the language panel the arrow keys move the focus from language to language without loading
+    any; Return loads the one reached; Esc closes the panel and gives the focus back to the flag."""
+    english = f"{p.english['LanguageText']}: English"
+    flag = p.find("push button", english, p.surface)
+    p.focus(flag)
+    p.key("space")
+    row = p.wait_for_focus(lambda o: o.getRoleName() == "radio button" and o.name == "English",
+                           "the focus on the language in use")
+    p.clear_events()
+    passed = []
+    for _ in range(4):
+        p.key("Down")
+        row = p.wait_for_focus(lambda o: o.getRoleName() == "radio button" and o.name not in passed + ["English"],
+                               "Down to move to the next language")
+        passed.append(row.name)
+    time.sleep(0.5)
+    p.pump()
+    expect(p.find_all("push button", english, p.surface), f"passing over {passed} loaded a language")
+    p.key("Escape")
+    p.wait_for_focus(lambda o: o == flag, "Esc to give the focus back to the flag")
+    expect(p.showing("radio button", "English") is None, "the language panel stays open after Esc")
+
+    # Return loads the language reached, and one more Return on English brings it back.
+    p.key("space")
+    p.wait_for_focus(lambda o: o.getRoleName() == "radio button" and o.name == "English", "the panel again")
+    p.key("Down")
+    other = p.wait_for_focus(lambda o: o.getRoleName() == "radio button" and o.name != "English",
+                             "Down to the next language")
+    name = other.name
+    p.key("Return")
+    p.wait_until(lambda: not p.find_all("push button", english, p.surface), f"Return to load {name}")
+    p.wait_until(lambda: p.showing("radio button", "English"), "the panel open after loading")
+    p.key("Up")
+    p.wait_for_focus(lambda o: o.getRoleName() == "radio button" and o.name == "English", "Up to English")
+    p.key("Return")
+    p.wait_until(lambda: p.find_all("push button", english, p.surface), "Return to load English again")
+    if p.showing("radio button", "English"):
+        p.key("Escape")
+    p.wait_for_focus(lambda o: o == p.find("push button", english, p.surface), "the focus back on the flag")
+
+
+@check
+def escape_closes_the_small_windows(p):
+    """Esc closes the custom set window and the channel identifier as their Cancel and Close do."""
+    t = p.english
+    for button, title in (("Command1.Caption", "ManualEntry.caption"),
+                          ("IdentifyChannelsText", "ChannelIdentifier.Caption")):
+        p.act(p.find("push button", t[button], p.surface))
+        window = p.wait_until(lambda: next((w for w in p.children(p.app)
+                                            if w.name == t[title] and p.has_state(w, "showing")), None),
+                              f"the window {t[title]!r}")
+        p.activate(window)
+        p.key("Escape")
+        p.wait_until(lambda: not p.has_state(window, "showing"), f"Esc to close {t[title]!r}")
+        p.activate(p.main)
 
 
 @check

@@ -343,16 +343,17 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
 }
 
-TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyThroughALanguageChoice) {
+TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyInTheChosenLanguage) {
     OpenBank({1});
     WriteConfig({"Text5=1", "Text8=10"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
     QLabel* gate = Named<QLabel>(*session, "Label47");
     EXPECT_EQ(gate->text(), "5 Hz Gate.");
-    for (const char* option : {"Option10", "Option4"}) { // Deutsch, then English
+    // Not the language file's caption of Label47, which names the default rate's 4 Hz.
+    for (const auto& [option, shown] : {std::pair{"Option10", "5-Hz-Taktung"}, {"Option4", "5 Hz Gate."}}) {
         QTest::mouseClick(Named<QRadioButton>(*session, option), Qt::LeftButton);
-        EXPECT_EQ(gate->text(), "5 Hz Gate.") << option;
+        EXPECT_EQ(gate->text(), QString::fromUtf8(shown)) << option;
     }
     EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data") << "the language was not switched";
 }
