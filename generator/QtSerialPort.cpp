@@ -3,6 +3,7 @@
 
 #include "generator/GeneratorLog.h"
 #include "generator/GeneratorModel.h"
+#include "generator/SystemSerialPort.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,10 @@ struct CallGuard {
 };
 
 } // namespace
+
+std::unique_ptr<SerialPort> MakeSystemSerialPort() {
+    return std::make_unique<QtSerialPort>();
+}
 
 QString SerialDeviceName(const PortMapEntry& entry) {
     if (entry.path.isEmpty())
