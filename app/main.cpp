@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     halvex::LocalInstanceGuard instanceGuard;
     halvex::DetachedLauncher launcher;
     halvex::Session session(workingDirectory,
-                            {dialogs, mail, clock, instanceGuard, launcher, &halvex::MakeSystemSerialPort,
+                            {dialogs, mail, clock, instanceGuard, launcher, halvex::MakeSystemSerialPort,
                              [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
     session.setFolderShown(place.worthTelling());

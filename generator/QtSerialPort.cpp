@@ -3,7 +3,6 @@
 
 #include "generator/GeneratorLog.h"
 #include "generator/GeneratorModel.h"
-#include "generator/SystemSerialPort.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,10 +110,6 @@ struct CallGuard {
 };
 
 } // namespace
-
-std::unique_ptr<SerialPort> MakeSystemSerialPort() {
-    return std::make_unique<QtSerialPort>();
-}
 
 QString SerialDeviceName(const PortMapEntry& entry) {
     if (entry.path.isEmpty())

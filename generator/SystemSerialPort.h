@@ -7,8 +7,8 @@
 
 namespace halvex {
 
-// A new, unopened port of the system the program runs on: QtSerialPort on Linux, Win32SerialPort on
-// Windows. It reads SerialPorts.txt from the working directory.
+// A new port object of the system the program runs on, for the bank's port factory: QtSerialPort on
+// Linux, Win32SerialPort on Windows.
 std::unique_ptr<SerialPort> MakeSystemSerialPort();
 
 } // namespace halvex

@@ -3,7 +3,6 @@
 
 #include "generator/GeneratorLog.h"
 #include "generator/GeneratorModel.h"
-#include "generator/SystemSerialPort.h"
 
 #include <QDir>
 #include <QWinEventNotifier>
@@ -98,10 +97,6 @@ BYTE Win32StopBits(LineSettings::StopBits s) {
 }
 
 } // namespace
-
-std::unique_ptr<SerialPort> MakeSystemSerialPort() {
-    return std::make_unique<Win32SerialPort>();
-}
 
 // The open handle and the one write the system is working on. The write's bytes and its OVERLAPPED stay
 // here, untouched, until the system says it is done with them.
@@ -304,9 +299,7 @@ bool Win32SerialPort::Drain() {
                 error_ = SystemErrorText(code);
                 return false;
             }
-            // A write that ended early gives back what it did not send, ahead of what came later.
-            if (qsizetype(written) < line.inFlight.size())
-                line.queue.prepend(line.inFlight.mid(qsizetype(written)));
+            // Without write timeouts a write ends only when the device has taken all of it.
             line.inFlight.clear();
         }
         if (line.queue.isEmpty()) {
@@ -420,7 +413,7 @@ QString Win32DeviceName(const PortMapEntry& entry, const QList<Win32PortDevice>&
     const QString name = Win32PortName(entry.path);
     const Win32PortDevice* found = nullptr;
     for (const Win32PortDevice& d : devices)
-        if (d.portName.compare(name, Qt::CaseInsensitive) == 0)
+        if (Win32PortName(d.portName) == name)
             found = &d;
     // A mapped name stands for a port that is there; a mapping whose port has gone names nothing.
     if (!entry.deviceName.isEmpty())

@@ -44,6 +44,7 @@ TEST(Win32Ports, TheVendorComesFromTheHardwareId) {
         {"ACPI\\PNP0501", std::nullopt},
         {"USB\\VID_06&PID_2303", std::nullopt},
         {"USB\\VID_", std::nullopt},
+        {"USB\\VID_067", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases)
@@ -56,6 +57,7 @@ TEST(Win32Ports, APortIsNamedAsTheDeviceManagerListsIt) {
         {"COM4", "USB Serial Device (COM4)", "USB Serial Device", "Microsoft", quint16(0x1234)},
         {"COM5", "", "Communications Port", "(Standard port types)", std::nullopt},
         {"COM6", "", "", "Some Maker", std::nullopt},
+        {"com8", "Lower Case (com8)", "", "", std::nullopt},
     };
     const struct {
         const char* path;
@@ -68,6 +70,7 @@ TEST(Win32Ports, APortIsNamedAsTheDeviceManagerListsIt) {
         {"COM4", "", false, "USB Serial Device (COM4)"},
         {"COM5", "", false, "Communications Port"},
         {"COM6", "", false, "Some Maker"},
+        {"COM8", "", false, "Lower Case (com8)"},
         {"COM7", "", true, ""}, // not listed: no device the program knows
         {"COM4", "Mapped", false, "Mapped"},
         {"COM7", "Mapped", true, "Mapped"},
