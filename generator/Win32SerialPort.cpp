@@ -141,14 +141,11 @@ Win32SerialPort::Win32SerialPort() : line_(std::make_unique<Line>()) {
     line_->notifier = std::make_unique<QWinEventNotifier>(line_->done);
     line_->notifier->setEnabled(false);
     QObject::connect(line_->notifier.get(), &QWinEventNotifier::activated, line_->notifier.get(), [this] {
-        // A background write ended: the next part of the queue follows. A failure closes the port when the
-        // device has gone; otherwise what waited is dropped rather than sent late.
-        if (!isOpen() || Drain())
+        // A background write ended: the next part of the queue follows.
+        if (!isOpen() || DrainOrFail())
             return;
         ++failures_;
         qCDebug(lcGenerator) << "port" << number_ << "error" << error_;
-        if (!Gone())
-            line_->queue.clear();
     });
 }
 
@@ -324,43 +321,44 @@ bool Win32SerialPort::Drain() {
     }
 }
 
+bool Win32SerialPort::DrainOrFail() {
+    if (Drain())
+        return true;
+    const QString text = error_;
+    // A failed write closes the port when the device has gone; otherwise what waited is dropped rather
+    // than sent late.
+    if (Gone())
+        return false;
+    line_->queue.clear();
+    error_ = text;
+    return false;
+}
+
 qint64 Win32SerialPort::bytesWaiting() {
-    if (isOpen() && !Drain())
-        Gone();
+    if (isOpen())
+        DrainOrFail();
     return line_->inFlight.size() + line_->queue.size();
 }
 
 bool Win32SerialPort::hungUp() {
     if (!isOpen())
         return !goneText_.isEmpty();
-    if (!Drain())
-        line_->queue.clear();
+    if (!DrainOrFail())
+        return !isOpen();
     return Gone();
 }
 
 bool Win32SerialPort::write(const QByteArray& bytes) {
     if (!isOpen())
         return Fail(goneText_.isEmpty() ? QStringLiteral("port %1 is not open").arg(number_) : goneText_);
-    if (!Drain()) {
-        const QString text = error_;
-        if (Gone())
-            return Fail(goneText_);
-        // A failed write of earlier bytes: they are dropped, not sent late.
-        line_->queue.clear();
-        return Fail(text);
-    }
+    if (!DrainOrFail())
+        return Fail(error_);
     const qint64 waiting = line_->inFlight.size() + line_->queue.size();
     if (waiting + bytes.size() > QueueLimit)
         return Fail(QStringLiteral("%1 bytes already wait for %2").arg(waiting).arg(entry_.path));
     line_->queue.append(bytes);
-    if (!Drain()) {
-        const QString text = error_;
-        if (Gone())
-            return Fail(goneText_);
-        // Bytes of a write that reported failure must not reach the generator later.
-        line_->queue.clear();
-        return Fail(text);
-    }
+    if (!DrainOrFail())
+        return Fail(error_);
     return true;
 }
 

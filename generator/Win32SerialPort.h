@@ -66,6 +66,9 @@ private:
     bool Apply();
     // Hands the queue to the system as far as it takes it; false when the device failed.
     bool Drain();
+    // Drain(), and on a failure the port closed when its device has gone, or else the queue dropped;
+    // error_ says why. False on a failure.
+    bool DrainOrFail();
     bool Gone();
 
     std::unique_ptr<Line> line_;

@@ -9,8 +9,9 @@ Both runs go the same way, driven through the window with xdotool on an Xvfb dis
 bank's eight generators are found, a one-set program is loaded onto channel 1 and started, the bank pulls
 channel 1's adapter out and plugs it in again, and the operator quits. The Linux program reaches the bank
 through SerialPorts.txt; the Windows one through COM1 to COM8, which Wine's dosdevices links lead to the
-bank's stable port names, and the device manager's entries for them in Wine's registry. The two bank logs
-must hold the same lines in the same order (their times aside). --wine-path names the folders holding the
+bank's stable port names, and the device manager's entries for them in Wine's registry. In the two bank
+logs each generator must have received the same commands in the same order, and each part of the scenario
+(discovery, the run with the pull and the return, Quit) the same commands. --wine-path names the folders holding the
 Qt and compiler DLLs, separated by ":"; --keep keeps both runs' folders and logs there.
 """
 
@@ -101,8 +102,8 @@ def run(kind, args, root, display):
 
     if kind == "windows":
         env.update(WINEPREFIX=os.path.join(folder, "prefix"), WINEDEBUG="-all",
-                   WINEPATH=";".join("Z:" + p.replace("/", "\\") for p in args.wine_path.split(":")))
-        if args.qt_plugins:
+                   WINEPATH=";".join("Z:" + p.replace("/", "\\") for p in args.wine_path.split(":") if p))
+        if args.qt_plugins:  # empty: the plugins beside the program
             env["QT_PLUGIN_PATH"] = "Z:" + args.qt_plugins.replace("/", "\\")
         os.mkdir(env["WINEPREFIX"])
         subprocess.run(["wineserver", "-p"], env=env, check=True, stderr=subprocess.DEVNULL)
@@ -147,6 +148,9 @@ def run(kind, args, root, display):
         time.sleep(2)
         xdotool(display, "windowfocus", "--sync", main, "key", "space")
         wait_for("the step's frequency on channel 1", lambda: "1 " + STEP_COMMAND in received(log), 60)
+        time.sleep(1)
+        with open(os.path.join(folder, "running.xwd"), "wb") as shot:
+            subprocess.run(["xwd", "-root", "-silent", "-display", display], stdout=shot)
         if time.time() - started > PULL_AT - 2:
             raise Failure("the program started the channel after the bank pulled its adapter")
         wait_for("the step's frequency again after the return",
@@ -215,8 +219,21 @@ def main():
         for i in range(max(len(logs["linux"]), len(logs["windows"]))):
             a = logs["linux"][i] if i < len(logs["linux"]) else ""
             b = logs["windows"][i] if i < len(logs["windows"]) else ""
-            print(a.ljust(width) + b + ("" if a == b else "    <- differs"))
-        if logs["linux"] != logs["windows"]:
+            print(a.ljust(width) + b)
+        # Each generator must get the same commands in the same order. Between generators the log's order
+        # is the order in which the bank read its terminals, which is the bank's own (a port plugged in
+        # again is read after the others), so there the same commands must only fall between the same
+        # two points of the scenario: discovery, the run and the pull, and Quit.
+        def phases(lines):
+            quit_at = max(i for i, line in enumerate(lines) if line == "1 " + STEP_COMMAND) + 1
+            found = [sorted(lines[:8])]
+            return found + [lines[8:quit_at], sorted(lines[quit_at:])]
+
+        def per_port(lines):
+            return {n: [l for l in lines if l.split(" ", 1)[0] == str(n)] for n in range(1, 9)}
+
+        if per_port(logs["linux"]) != per_port(logs["windows"]) or phases(logs["linux"]) != phases(
+                logs["windows"]):
             print("The bank received other commands from the Windows program.", file=sys.stderr)
             return 1
         return 0
