@@ -51,14 +51,6 @@ PortMap PortMap::Load(const QString& folder) {
     return Parse(content.lines);
 }
 
-QString PortMap::DefaultPath(int portNumber) {
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(portNumber);
-#else
-    return QStringLiteral("/dev/ttyUSB%1").arg(portNumber - 1);
-#endif
-}
-
 PortMapEntry PortMap::entry(int portNumber) const {
     if (portNumber < 1 || portNumber > Ports)
         return {};

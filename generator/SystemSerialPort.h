@@ -8,7 +8,7 @@
 namespace halvex {
 
 // A new port object of the system the program runs on, for the bank's port factory: QtSerialPort on
-// Linux; on Windows the port of the Windows build.
+// Linux, Win32SerialPort on Windows.
 std::unique_ptr<SerialPort> MakeSystemSerialPort();
 
 } // namespace halvex
