@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcProgramFolder, "halvex.operations.folder", QtInfoMsg)
 
@@ -58,27 +57,12 @@ QByteArray Md5Of(const QString& path) {
 
 } // namespace
 
-QStringList ShippedDataFolders(const QString& programFolder) {
-    QStringList folders;
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders.append(QDir(data).filePath(QStringLiteral("halvex")));
-    const QDir program(programFolder);
-    folders.append(QDir::cleanPath(program.filePath(QStringLiteral("../share/halvex"))));
-    folders.append(QDir::cleanPath(program.filePath(QStringLiteral("../../../share/halvex"))));
-    folders.removeDuplicates();
-    return folders;
-}
-
-QString UserDataFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("halvex"));
-}
-
 ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userFolder,
                                   const QStringList& shippedFolders) {
     ProgramFolder place;
     place.folder = startedIn;
-    if (HasLanguageList(startedIn) && HasCatalogue(startedIn))
+    const bool mayStay = MayWorkIn(startedIn);
+    if (mayStay && HasLanguageList(startedIn) && HasCatalogue(startedIn))
         return place;
 
     QString shipped;
@@ -93,7 +77,7 @@ ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userF
         return place;
     }
 
-    if (!HoldsProgramFiles(startedIn) && QDir().mkpath(userFolder)) {
+    if ((!mayStay || !HoldsProgramFiles(startedIn)) && QDir().mkpath(userFolder)) {
         place.folder = QDir(userFolder).absolutePath();
         place.moved = QDir(place.folder) != QDir(startedIn);
     }
