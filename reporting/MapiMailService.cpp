@@ -243,7 +243,6 @@ std::vector<MailMessage> MapiMailService::abandon() {
         const std::lock_guard lock(worker_->mutex);
         worker_->jobs.clear();
     }
-    ++ticket_;
     busy_ = false;
     return left;
 }

@@ -45,7 +45,7 @@ private:
     std::deque<MailMessage> queue_;
     MailMessage current_;
     bool busy_ = false;
-    quint64 ticket_ = 0; // of the message being delivered; a later one makes a late answer stale
+    quint64 ticket_ = 0; // of the message being delivered: the answer to one given up on is stale
 };
 
 } // namespace halvex
