@@ -40,6 +40,8 @@ bool MayWorkIn(const QString& folder);
 
 // Chooses the folder of this run and copies into it what it lacks of the first shipped folder that
 // holds anything. A folder that already holds the language list and a catalogue is used as it is.
+// Working in the user's own folder, the program also brings in the shipped language files of an update
+// that the operator has not changed since they were copied, by the launcher's rule (halvex-launch(1)).
 ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userFolder,
                                   const QStringList& shippedFolders);
 
