@@ -122,6 +122,22 @@ constexpr TableEntry kEntries[] = {
     {"DriverNotFoundText", "The driver installer was not found:"},
     {"SimulatedBankText",
      "No generator found. To try the simulated bank, run this, then press Rescan Ports:"},
+    {"SelectAllDatabasesText", "Select all databases"},
+    {"ClearDatabasesText", "Clear all databases"},
+    {"SendCustomSetsText", "Send the custom sets for review"},
+    {"IdentifyChannelsText", "Who is on each channel"},
+    {"CloseControlBoxText", "Close the control box"},
+    {"CloseAdvancedMenuText", "Close the Advanced Menu"},
+    {"CloseLanguagesText", "Close the language list"},
+    {"SelectedProgramsText", "Selected programs"},
+    {"GraphTitleText", "Program graph"},
+    {"GraphSummaryText", "%1 steps, %2, %3"},
+    {"IdentifierHeadingText", "These users are loaded on Halvex:"},
+    {"CloseText", "Close"},
+    {"CustomWriteText", "Write To File"},
+    {"CustomCancelText", "Cancel"},
+    {"CustomWriteTipText", "Add the program to the database"},
+    {"CustomCancelTipText", "Exit without making any changes to the database"},
 };
 static_assert(std::size(kEntries) == LanguageTable::KeyCount, "KeyCount must count the entries above");
 

@@ -69,6 +69,10 @@ public:
     // fails is logged and the next step follows. Returns whether it ended.
     bool Quit();
 
+    // The program ends some other way (a signal, the end of the desktop session, a lost display): the
+    // scheduler stops and every generator is set to 0 Hz. Nothing is saved.
+    void SilenceForEnd();
+
     // Loads the language of option button Option<option> and has the window apply it.
     void LoadLanguage(int option);
 

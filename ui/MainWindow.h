@@ -24,6 +24,7 @@ class QPushButton;
 namespace halvex {
 
 class AdvancedMenu;
+class Announcer;
 class ChannelEngine;
 class ChannelIdentifier;
 class ClientPanel;
@@ -131,6 +132,9 @@ public:
     // buttons) their names for a screen reader, and the channel buttons their state words, in the
     // language loaded now. Runs again after every language load.
     void NameControls();
+    // Says a sentence to a screen reader (see Announcer), such as the state an operation left the open
+    // channel in.
+    void Announce(const QString& sentence);
     DatabasePanel* databasePanel() const { return databasePanel_; }
     ProgramOptionsPanel* optionsPanel() const { return optionsPanel_; }
     WaveformPanel* waveformPanel() const { return waveformPanel_; }
@@ -190,6 +194,8 @@ private:
     // The state words, the description and the tooltip of one channel button, after a change of its
     // state, its note or the language.
     void ShowChannelDescription(int channel);
+    // A channel button's name: its number and its progress.
+    void NameChannelButton(int channel);
 
     const LanguageTable& language_;
     Dialogs& dialogs_;
@@ -214,7 +220,9 @@ private:
     SettingControls settingControls_;
     std::vector<QWidget*> lockedControls_; // what a channel's open control box disables
     ChannelButtons channelButtons_{};
+    Announcer* announcer_ = nullptr;
     std::array<QString, ChannelCount> channelNotes_;
+    std::array<QString, ChannelCount> channelProgress_;      // the caption's second line, "40%"
     std::array<QString, ChannelCount> channelDescriptions_;  // as the tooltips show them now
     std::array<std::int32_t, ChannelCount> channelStates_{}; // as the buttons' colours show them
     std::unique_ptr<SplashWindow> splash_;

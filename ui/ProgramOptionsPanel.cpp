@@ -46,6 +46,10 @@ const CaptionPair Captions[] = {
     {"Text14", "Label52"}, {"Text2", "Label10"},  {"Text3", "Label12"}, {"Text4", "Label14"},
     {"Text11", "Label49"}, {"Check6", "Label47"}, {"Combo2", "Label8"}, {"Check13", "Label36"},
 };
+// The units after the fields ("X" times, "%"): each is a second label of its field, after its caption,
+// so that a screen reader reads the field's caption and its unit together.
+const CaptionPair Units[] = {
+    {"Text2", "Label11"}, {"Text3", "Label13"}, {"Text4", "Label15"}, {"Text11", "Label50"}};
 
 } // namespace
 
@@ -54,6 +58,7 @@ ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     setObjectName(QStringLiteral("Frame6"));
     BuildControls(this, Controls);
     TieCaptions(this, Captions);
+    TieCaptions(this, Units);
     SetBackground(this, colours::LightGreen);
 
     apply_ = Control<QComboBox>(this, "Combo2");

@@ -46,8 +46,8 @@ Session::Session(QString workingDirectory, Platform platform)
 
     connect(window_.get(), &MainWindow::quitClicked, this, [this] { Quit(); });
     // The window closes only as the program ends; when the desktop session closes it, the program ends
-    // with it (nothing is saved then).
-    connect(window_.get(), &MainWindow::closed, this, &Session::End);
+    // with it (nothing is saved then, and the generators are silenced).
+    connect(window_.get(), &MainWindow::closed, this, &Session::EndUnsaved);
     connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
     connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
@@ -111,6 +111,9 @@ void Session::applyLanguage(const LanguageLoad& load) {
             break;
         }
     }
+    // The windows that are not open take the language as well, what a screen reader reads of them too.
+    window_->channelIdentifier().setLanguage(texts_);
+    customEntry().setLanguage(texts_);
     window_->RestoreGateLabel();
     window_->NameControls();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
@@ -144,6 +147,20 @@ bool Session::Quit() {
     if (!ended && !ended_)
         watch_.start();
     return ended;
+}
+
+void Session::EndUnsaved() {
+    if (ended_)
+        return;
+    SilenceForEnd();
+    End();
+}
+
+void Session::SilenceForEnd() {
+    if (ended_)
+        return;
+    watch_.stop();
+    lifecycle_->SilenceForEnd();
 }
 
 void Session::BringToFront() {
@@ -286,6 +303,10 @@ void Session::setSearchProgress(const QString& text) {
 
 void Session::addDeviceName(const QString& name) {
     window_->advancedMenu()->portList()->addItem(name);
+}
+
+void Session::addChannelDeviceName(int channel, const QString& name) {
+    window_->advancedMenu()->addChannelDevice(channel + 1, name, texts_);
 }
 
 void Session::addDeviceProblem(const QString& line, const QString& why) {
