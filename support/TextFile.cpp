@@ -88,15 +88,17 @@ QStringList SplitLines(const QString& content) {
 
 QString FindFileNoCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact))
-        return exact;
+    // The folder is read even when the name itself is found: where letter cases are one (Windows), the
+    // name finds the file whatever its spelling, and the spelling on disk is the one returned, so that a
+    // rewrite keeps the operator's name for it.
     const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (entries.contains(name))
+        return dir.filePath(name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     }
-    return exact;
+    return dir.filePath(name);
 }
 
 QStringList FindFilesNoCase(const QString& folder, const QString& name) {
