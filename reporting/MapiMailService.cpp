@@ -128,6 +128,7 @@ struct MapiMailService::Worker {
     MapiMailService* owner = nullptr; // null once the service has ended
     std::thread thread;
 
+    bool loaded = false;
     HMODULE module = nullptr;
     SendMailW sendW = nullptr;
     SendMailA sendA = nullptr;
@@ -136,7 +137,6 @@ struct MapiMailService::Worker {
     void Run() {
         // Mail programs may use COM behind Simple MAPI; it wants the thread's apartment set up first.
         const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        Load();
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stop || !jobs.empty(); });
@@ -164,7 +164,9 @@ struct MapiMailService::Worker {
             ::CoUninitialize();
     }
 
+    // The mail program's Simple MAPI is loaded for the first message, not at every start of Halvex.
     void Load() {
+        loaded = true;
         module = ::LoadLibraryW(QDir::toNativeSeparators(library).toStdWString().c_str());
         if (!module) {
             loadProblem = Tr("no mail program is set up for Simple MAPI (%1 could not be loaded: %2)")
@@ -181,6 +183,8 @@ struct MapiMailService::Worker {
     }
 
     bool Send(const MailMessage& m, QString& why) {
+        if (!loaded)
+            Load();
         if (!loadProblem.isEmpty()) {
             why = loadProblem;
             return false;
