@@ -26,7 +26,7 @@ namespace halvex {
 namespace {
 
 // The wide-character Simple MAPI of mapi32.dll. The system headers here declare only the ANSI
-// functions, so the wide structures are laid out as the Simple MAPI documentation gives them.
+// functions, so the wide structures are declared here, field for field as mapi32.dll takes them.
 struct MapiRecipDescW {
     ULONG ulReserved;
     ULONG ulRecipClass;
