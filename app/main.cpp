@@ -4,7 +4,7 @@
 #include "i18n/Messages.h"
 #include "operations/ProgramFolder.h"
 #include "reporting/EmailReport.h"
-#include "reporting/SendmailService.h"
+#include "reporting/SystemMail.h"
 #include "support/Clock.h"
 #include "ui/MessageBoxDialogs.h"
 #include "ui/Platform.h"
@@ -31,11 +31,11 @@ int main(int argc, char** argv) {
     const QString workingDirectory = QDir::currentPath();
     halvex::MessageBoxDialogs dialogs;
     halvex::SystemClock clock;
-    halvex::SendmailService mail;
+    const auto mail = halvex::MakeSystemMailService();
     halvex::LocalInstanceGuard instanceGuard(workingDirectory);
     halvex::DetachedLauncher launcher;
     halvex::Session session(workingDirectory,
-                            {dialogs, mail, clock, instanceGuard, launcher, halvex::MakeSystemSerialPort,
+                            {dialogs, *mail, clock, instanceGuard, launcher, halvex::MakeSystemSerialPort,
                              [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
     dialogs.setTexts(&session.texts());
@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
     instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
     // A message that could not be delivered is logged; a report that did not reach all its recipients
     // is shown once, naming them, without stopping the operator.
-    mail.setFailureHandler([&](const QString& to, const QString& why) {
+    mail->setFailureHandler([&](const QString& to, const QString& why) {
         halvex::LogEmailFailure(workingDirectory, to, why, clock);
     });
-    mail.setReportFailureHandler([&](const QList<halvex::MailFailure>& failed) {
+    mail->setReportFailureHandler([&](const QList<halvex::MailFailure>& failed) {
         QList<std::pair<QString, QString>> lines;
         for (const halvex::MailFailure& f : failed)
             lines.append({f.to, f.why});

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcProgramFolder, "halvex.operations.folder", QtInfoMsg)
 
@@ -56,29 +56,29 @@ QByteArray Md5Of(const QString& path) {
     return hash.result().toHex();
 }
 
+// The checksum each shipped file had when it was copied into `folder`; the last line for a name counts.
+QHash<QString, QByteArray> ListedChecksums(const QString& folder) {
+    QHash<QString, QByteArray> sums;
+    QFile list(QDir(folder).filePath(QString::fromLatin1(ShippedListName)));
+    if (!list.open(QIODevice::ReadOnly))
+        return sums;
+    for (QByteArray line : list.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > 34 && line.mid(32, 2) == "  ")
+            sums.insert(QString::fromUtf8(line.mid(34)), line.left(32));
+    }
+    return sums;
+}
+
 } // namespace
-
-QStringList ShippedDataFolders(const QString& programFolder) {
-    QStringList folders;
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders.append(QDir(data).filePath(QStringLiteral("halvex")));
-    const QDir program(programFolder);
-    folders.append(QDir::cleanPath(program.filePath(QStringLiteral("../share/halvex"))));
-    folders.append(QDir::cleanPath(program.filePath(QStringLiteral("../../../share/halvex"))));
-    folders.removeDuplicates();
-    return folders;
-}
-
-QString UserDataFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("halvex"));
-}
 
 ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userFolder,
                                   const QStringList& shippedFolders) {
     ProgramFolder place;
     place.folder = startedIn;
-    if (HasLanguageList(startedIn) && HasCatalogue(startedIn))
+    const bool mayStay = MayWorkIn(startedIn);
+    if (mayStay && HasLanguageList(startedIn) && HasCatalogue(startedIn))
         return place;
 
     QString shipped;
@@ -93,7 +93,7 @@ ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userF
         return place;
     }
 
-    if (!HoldsProgramFiles(startedIn) && QDir().mkpath(userFolder)) {
+    if ((!mayStay || !HoldsProgramFiles(startedIn)) && QDir().mkpath(userFolder)) {
         place.folder = QDir(userFolder).absolutePath();
         place.moved = QDir(place.folder) != QDir(startedIn);
     }
@@ -111,11 +111,42 @@ ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userF
         wanted.append(QFileInfo(FindFileNoCase(shipped, CatalogueName)).fileName());
 
     QStringList listed;
+    // Later starts in the user's own folder bring in the shipped language files of an updated Halvex, as
+    // the launcher does on Linux: a file the folder lacks is copied, and one whose checksum is still the
+    // listed one (the operator has not changed it) is replaced; any other is the operator's and stays.
+    QStringList replaced;
+    if (QDir(place.folder) == QDir(userFolder) && HasLanguageList(place.folder) && HasLanguageList(shipped)) {
+        const QHash<QString, QByteArray> sums = ListedChecksums(place.folder);
+        const QString languages = LanguagesIn(place.folder);
+        const QString folderName = QFileInfo(languages).fileName();
+        for (const QString& name : QDir(LanguagesIn(shipped)).entryList(QDir::Files)) {
+            const QString have = FindFileNoCase(languages, name);
+            const QString relative = folderName + u'/' + QFileInfo(have).fileName();
+            if (!QFileInfo::exists(have)) {
+                wanted.append(relative);
+                continue;
+            }
+            const QByteArray now = Md5Of(have);
+            if (now == Md5Of(QDir(LanguagesIn(shipped)).filePath(name))) {
+                if (sums.value(relative) != now)
+                    listed.append(QString::fromLatin1(now) + QStringLiteral("  ") + relative);
+            } else if (sums.value(relative) == now) {
+                wanted.append(relative);
+                replaced.append(relative);
+            }
+        }
+    }
+
     for (const QString& relative : wanted) {
-        const QString from = relative.startsWith(LanguagesName + u'/')
-                                 ? QDir(LanguagesIn(shipped)).filePath(relative.mid(LanguagesName.size() + 1))
-                                 : QDir(shipped).filePath(relative);
+        const bool language = relative.section(u'/', 0, 0).compare(LanguagesName, Qt::CaseInsensitive) == 0 &&
+                              relative.contains(u'/');
+        const QString from = language ? FindFileNoCase(LanguagesIn(shipped), relative.section(u'/', 1))
+                                      : QDir(shipped).filePath(relative);
         const QString to = target.filePath(relative);
+        if (replaced.contains(relative) && !QFile::remove(to)) {
+            place.problem += QStringLiteral("%1 could not be replaced; ").arg(to);
+            continue;
+        }
         if (QFileInfo::exists(to))
             continue;
         if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to)) {

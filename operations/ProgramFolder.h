@@ -21,16 +21,27 @@ struct ProgramFolder {
 };
 
 // The folders that may hold the shipped files (a Languages folder and Frequencies.csv), in the order
-// they are asked: "halvex" under each data folder of the desktop (XDG_DATA_HOME, then XDG_DATA_DIRS),
-// then "share/halvex" beside the program's own folder (an install under any prefix, or a build tree
-// that holds the shipped files there), then "share/halvex" two levels up (the source tree of a build).
+// they are asked. On Linux: "halvex" under each data folder of the desktop (XDG_DATA_HOME, then
+// XDG_DATA_DIRS), then "share/halvex" beside the program's own folder (an install under any prefix, or a
+// build tree that holds the shipped files there), then "share/halvex" two levels up (the source tree of
+// a build). On Windows: the program's own folder (the installed program and the portable one keep the
+// shipped files beside halvex.exe), then "share/halvex" beside it and two levels up.
 QStringList ShippedDataFolders(const QString& programFolder);
 
-// The user's own data folder: "halvex" under XDG_DATA_HOME (~/.local/share/halvex).
+// The user's own data folder: "halvex" under XDG_DATA_HOME (~/.local/share/halvex) on Linux,
+// "Halvex" under the roaming application data folder (%APPDATA%\Halvex) on Windows.
 QString UserDataFolder();
+
+// Whether the operator's files may be kept in `folder`, which is then used as it stands when it holds
+// them. Always on Linux. On Windows not in a folder under Program Files, where the installed program
+// and its shipped files live and an operator cannot write, nor in any other folder that cannot be
+// written to; a portable copy on a USB stick works where it is.
+bool MayWorkIn(const QString& folder);
 
 // Chooses the folder of this run and copies into it what it lacks of the first shipped folder that
 // holds anything. A folder that already holds the language list and a catalogue is used as it is.
+// Working in the user's own folder, the program also brings in the shipped language files of an update
+// that the operator has not changed since they were copied, by the launcher's rule (halvex-launch(1)).
 ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userFolder,
                                   const QStringList& shippedFolders);
 

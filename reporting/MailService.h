@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace halvex {
@@ -35,6 +38,33 @@ public:
     // Gives up on those messages: the one being delivered is stopped, the others are never tried, and no
     // failure is reported for them. Returns them, so the caller can say they were not sent.
     virtual std::vector<MailMessage> abandon() = 0;
+};
+
+// A mail service that tells its owner what could not be delivered: each message as it fails, and once
+// a report's last message has been tried, every message of it that failed, so a report to three
+// recipients that cannot go out is told once, not three times. The handlers are called on the thread
+// that owns the service (the window's).
+class NotifyingMailService : public MailService {
+public:
+    void setFailureHandler(std::function<void(const QString& to, const QString& why)> handler) {
+        onFailure_ = std::move(handler);
+    }
+    void setReportFailureHandler(std::function<void(const QList<MailFailure>& failed)> handler) {
+        onReportFailure_ = std::move(handler);
+    }
+
+protected:
+    // A message has been tried. `next` is the report of the message queued after it, none when the queue
+    // is empty: the messages of a report are handed over together, so the report ends where the queue
+    // holds no more of it.
+    void tried(const MailMessage& message, bool ok, const QString& why, std::optional<int> next);
+    // The failures of the report under way are dropped with the messages given up on.
+    void forgetFailures() { reportFailures_.clear(); }
+
+private:
+    std::function<void(const QString&, const QString&)> onFailure_;
+    std::function<void(const QList<MailFailure>&)> onReportFailure_;
+    QList<MailFailure> reportFailures_; // of the report being delivered
 };
 
 // Whether an address may be handed to the mail program: it must hold no line break, NUL or other white

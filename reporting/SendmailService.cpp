@@ -68,7 +68,7 @@ std::vector<MailMessage> SendmailService::abandon() {
         left.push_back(current_);
     left.insert(left.end(), queue_.begin(), queue_.end());
     queue_.clear();
-    reportFailures_.clear();
+    forgetFailures();
     if (process_) {
         QProcess* running = process_;
         process_ = nullptr;
@@ -81,11 +81,11 @@ std::vector<MailMessage> SendmailService::abandon() {
     return left;
 }
 
-QByteArray SendmailService::Compose(const MailMessage& m) const {
+QByteArray SendmailService::Compose(const MailMessage& m, const QDateTime& date) {
     QString text;
     text += QStringLiteral("To: ") + m.to + QStringLiteral("\r\n");
     text += QStringLiteral("Subject: ") + m.subject + QStringLiteral("\r\n");
-    text += QStringLiteral("Date: ") + MailDate(QDateTime::currentDateTime()) + QStringLiteral("\r\n");
+    text += QStringLiteral("Date: ") + MailDate(date) + QStringLiteral("\r\n");
     text += QStringLiteral("MIME-Version: 1.0\r\n");
     text += QStringLiteral("Content-Type: text/plain; charset=utf-8\r\n");
     text += QStringLiteral("Content-Transfer-Encoding: 8bit\r\n\r\n");
@@ -144,7 +144,7 @@ void SendmailService::startNext() {
     });
     process_->start(QIODevice::ReadWrite);
     timer->start(timeoutMs_);
-    process_->write(Compose(current_));
+    process_->write(Compose(current_, QDateTime::currentDateTime()));
     process_->closeWriteChannel();
 }
 
@@ -159,20 +159,7 @@ void SendmailService::finish(bool ok, const QString& why) {
             done->kill();
         done->deleteLater();
     }
-    if (!ok) {
-        if (onFailure_)
-            onFailure_(current_.to, why);
-        reportFailures_.append({current_.to, why});
-    }
-    // The messages of a report are handed over together, so the report ends where the queue holds no
-    // more of it.
-    const bool reportDone =
-        current_.report == 0 || queue_.empty() || queue_.front().report != current_.report;
-    if (reportDone && !reportFailures_.isEmpty()) {
-        const QList<MailFailure> failed = std::exchange(reportFailures_, {});
-        if (onReportFailure_)
-            onReportFailure_(failed);
-    }
+    tried(current_, ok, why, queue_.empty() ? std::nullopt : std::optional<int>(queue_.front().report));
     busy_ = false;
     QTimer::singleShot(0, this, [this] {
         if (!busy_)

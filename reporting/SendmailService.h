@@ -28,7 +28,7 @@ namespace halvex {
 // The recipient is read by the program from the To header; no address stands on its command line.
 // Messages are delivered one after the other in the background; a program that does not finish in time
 // is stopped, and every failure is reported through the failure callback.
-class SendmailService : public QObject, public MailService {
+class SendmailService : public QObject, public NotifyingMailService {
     Q_OBJECT
 public:
     // With no program given, the first of sendmail on the PATH, /usr/sbin/sendmail, /usr/lib/sendmail and
@@ -43,15 +43,9 @@ public:
     int pending() const override { return int(queue_.size()) + (busy_ ? 1 : 0); }
     std::vector<MailMessage> abandon() override;
 
-    // Called on the window thread with the recipient and what went wrong.
-    void setFailureHandler(std::function<void(const QString& to, const QString& why)> handler) {
-        onFailure_ = std::move(handler);
-    }
-    // Called once a report's last message has been tried, with every message of it that failed, so a
-    // report to three recipients that cannot go out is told once, not three times.
-    void setReportFailureHandler(std::function<void(const QList<MailFailure>& failed)> handler) {
-        onReportFailure_ = std::move(handler);
-    }
+    // The text handed to the program for a message sent at `date`.
+    static QByteArray Compose(const MailMessage& message, const QDateTime& date);
+
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
 signals:
@@ -60,7 +54,6 @@ signals:
 private:
     void startNext();
     void finish(bool ok, const QString& why);
-    QByteArray Compose(const MailMessage& message) const;
 
     QString program_;
     QStringList extraArguments_;
@@ -69,9 +62,6 @@ private:
     QProcess* process_ = nullptr;
     bool busy_ = false;
     int timeoutMs_ = 60000;
-    std::function<void(const QString&, const QString&)> onFailure_;
-    std::function<void(const QList<MailFailure>&)> onReportFailure_;
-    QList<MailFailure> reportFailures_; // of the report being delivered
 };
 
 } // namespace halvex

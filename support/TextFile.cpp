@@ -1,22 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TextFile.h"
+#include "support/TextFilePlatform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace halvex {
 
@@ -97,15 +88,17 @@ QStringList SplitLines(const QString& content) {
 
 QString FindFileNoCase(const QString& folder, const QString& name) {
     const QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact))
-        return exact;
+    // The folder is read even when the name itself is found: where letter cases are one (Windows), the
+    // name finds the file whatever its spelling, and the spelling on disk is the one returned, so that a
+    // rewrite keeps the operator's name for it.
     const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (entries.contains(name))
+        return dir.filePath(name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     }
-    return exact;
+    return dir.filePath(name);
 }
 
 QStringList FindFilesNoCase(const QString& folder, const QString& name) {
@@ -138,101 +131,9 @@ TextFileContent ReadTextLines(const QString& path) {
     return result;
 }
 
-#ifdef Q_OS_UNIX
+namespace detail {
 
 namespace {
-
-// A failed system call: its reason as text, and the result every writer returns for it.
-FileError Failed(QString* errorText, int error) {
-    if (errorText)
-        *errorText = QString::fromLocal8Bit(std::strerror(error));
-    return FileError::Unwritable;
-}
-
-// Writes all of `bytes` or says why not. The system may take fewer bytes than asked (a full disk takes
-// what still fits and refuses the rest), so every result is checked and the rest written again.
-int WriteAll(int fd, const char* bytes, qsizetype size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, std::size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return ENOSPC;
-        bytes += written;
-        size -= written;
-    }
-    return 0;
-}
-
-// Makes a rename or a new file in `folder` survive a power cut; a folder that cannot be synced (some
-// network file systems) changes nothing for the caller, whose file is already in place.
-void SyncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// A new file beside `target`, created empty for this writer alone, with the mode a new file gets.
-int CreateTemporary(const QByteArray& target, QByteArray& name) {
-    for (int attempt = 0;; ++attempt) {
-        name =
-            target + '.' + QByteArray::number(quint32(QRandomGenerator::global()->generate()), 36) + ".new";
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST || attempt == 100)
-            return fd;
-    }
-}
-
-FileError WriteBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
-    // A link keeps pointing at the file it names: the file behind it is the one rewritten.
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
-
-    QByteArray temporary;
-    const int fd = CreateTemporary(target, temporary);
-    if (fd < 0)
-        return Failed(errorText, errno);
-    // The new file keeps the old one's permissions, so a rewrite neither opens nor closes it to others.
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-
-    // The old file is replaced only once the new one is wholly on disk: a short write, a full disk seen
-    // only at the sync, or a crash before the rename leaves the old file as it was.
-    int error = WriteAll(fd, bytes.constData(), bytes.size());
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return Failed(errorText, error);
-    }
-    SyncFolder(QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath()));
-    return FileError::None;
-}
-
-// Reads `size` bytes at `at`, or says why not.
-int ReadAt(int fd, char* into, qsizetype size, off_t at) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, std::size_t(size), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got < 0 ? errno : EIO;
-        into += got;
-        size -= got;
-        at += got;
-    }
-    return 0;
-}
 
 // Which line ends a file holds. Our own files show a CR LF in their first line, so only a file without
 // one is read to its end.
@@ -241,13 +142,13 @@ struct LineEndsSeen {
     bool lf = false;
 };
 
-int ScanLineEnds(int fd, off_t size, LineEndsSeen& seen) {
+bool ScanLineEnds(qint64 size, const ReadAt& readAt, LineEndsSeen& seen) {
     std::array<char, 65536> chunk;
     char previous = 0;
-    for (off_t at = 0; at < size && !seen.crLf;) {
-        const qsizetype n = qsizetype(std::min<off_t>(off_t(chunk.size()), size - at));
-        if (const int error = ReadAt(fd, chunk.data(), n, at))
-            return error;
+    for (qint64 at = 0; at < size && !seen.crLf;) {
+        const qsizetype n = qsizetype(std::min<qint64>(qint64(chunk.size()), size - at));
+        if (!readAt(chunk.data(), n, at))
+            return false;
         for (qsizetype k = 0; k < n && !seen.crLf; ++k) {
             const char c = chunk[std::size_t(k)];
             if (c == '\n') {
@@ -258,28 +159,21 @@ int ScanLineEnds(int fd, off_t size, LineEndsSeen& seen) {
         }
         at += n;
     }
-    return 0;
+    return true;
 }
 
-// What goes before the appended lines, and how they end. A file of the program's own (CR LF) takes
-// CR LF; a file that holds line feeds but no CR LF (a Linux editor's) takes LF, since one CR LF in it
-// would turn all its earlier line ends into data. A last line without its line end is ended first, so
-// the new line does not run on from it.
-struct AppendEnds {
-    QByteArray finishLast;
-    QByteArray lineEnd = "\r\n";
-};
+} // namespace
 
-int AppendEndsFor(int fd, off_t size, AppendEnds& ends) {
+bool AppendEndsFor(qint64 size, const ReadAt& readAt, AppendEnds& ends) {
     if (size == 0)
-        return 0;
+        return true;
     LineEndsSeen seen;
-    if (const int error = ScanLineEnds(fd, size, seen))
-        return error;
+    if (!ScanLineEnds(size, readAt, seen))
+        return false;
     std::array<char, 2> tail{};
     const qsizetype n = size >= 2 ? 2 : 1;
-    if (const int error = ReadAt(fd, tail.data() + (2 - n), n, size - n))
-        return error;
+    if (!readAt(tail.data() + (2 - n), n, size - n))
+        return false;
     if (seen.lf && !seen.crLf) {
         ends.lineEnd = "\n";
         if (tail[1] != '\n')
@@ -289,83 +183,24 @@ int AppendEndsFor(int fd, off_t size, AppendEnds& ends) {
     } else if (!(tail[0] == '\r' && tail[1] == '\n')) {
         ends.finishLast = "\r\n";
     }
-    return 0;
+    return true;
 }
 
-} // namespace
-
-FileError AppendTextLines(const QString& path, const QStringList& lines, QString* errorText) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Failed(errorText, errno);
-    struct stat before {};
-    AppendEnds ends;
-    int error = ::fstat(fd, &before) != 0 ? errno : AppendEndsFor(fd, before.st_size, ends);
-    if (error == 0) {
-        QByteArray bytes = ends.finishLast;
-        for (const QString& line : lines)
-            bytes += EncodeWindows1252(line) + ends.lineEnd;
-        error = WriteAll(fd, bytes.constData(), bytes.size());
-        if (error == 0 && ::fsync(fd) != 0)
-            error = errno;
-        // A part of the lines is worse than none: a catalogue stops loading at a torn line.
-        if (error != 0 && ::ftruncate(fd, before.st_size) == 0)
-            ::fsync(fd);
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error == 0 ? FileError::None : Failed(errorText, error);
+QByteArray AppendedBytes(const AppendEnds& ends, const QStringList& lines) {
+    QByteArray bytes = ends.finishLast;
+    for (const QString& line : lines)
+        bytes += EncodeWindows1252(line) + ends.lineEnd;
+    return bytes;
 }
 
-#else
-
-namespace {
-
-FileError WriteBytesAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return FileError::Unwritable;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
-        return FileError::Unwritable;
-    }
-    return FileError::None;
-}
-
-} // namespace
-
-FileError AppendTextLines(const QString& path, const QStringList& lines, QString* errorText) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return FileError::Unwritable;
-    }
-    QByteArray bytes;
-    if (file.size() > 0 && file.seek(file.size() - 1) && file.peek(1) != "\n")
-        bytes = "\r\n";
-    bytes += JoinLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return FileError::Unwritable;
-    }
-    return FileError::None;
-}
-
-#endif
+} // namespace detail
 
 FileError WriteTextLines(const QString& path, const QStringList& lines, QString* errorText) {
-    return WriteBytesAtomically(path, JoinLines(lines), errorText);
+    return detail::WriteBytesAtomically(path, JoinLines(lines), errorText);
 }
 
 FileError WriteTextContent(const QString& path, const QString& content, QString* errorText) {
-    return WriteBytesAtomically(path, EncodeWindows1252(content), errorText);
+    return detail::WriteBytesAtomically(path, EncodeWindows1252(content), errorText);
 }
 
 } // namespace halvex

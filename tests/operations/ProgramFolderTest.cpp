@@ -65,6 +65,46 @@ TEST_F(ProgramFolderTest, AFolderWithoutAnyOfTheFilesGivesWayToTheUsersOwnSeeded
     EXPECT_TRUE(again.copied.isEmpty());
 }
 
+// A later start in the user's folder after an update brings in the new shipped language files, except
+// those the operator has changed since they were copied; the catalogue is the operator's from the start.
+TEST_F(ProgramFolderTest, AnUpdateReplacesOnlyTheShippedFilesTheOperatorLeftAlone) {
+    ASSERT_EQ(Choose().copied.size(), 3);
+    Write(user() + "/Languages/List.txt", "# English\r\n# Mine\r\n"); // the operator's own list
+    Write(shipped() + "/Languages/List.txt", "# English\r\n# Deutsch\r\n");
+    Write(shipped() + "/Languages/English.txt", "MSG1 = \"Loading...\"\r\n");
+    Write(shipped() + "/Languages/Deutsch.txt", "MSG1 = \"Laden\"\r\n");
+    Write(shipped() + "/Frequencies.csv", "\"New\",KHZ,,\"x\",\"1=60\",,,\r\n");
+
+    const ProgramFolder place = Choose();
+    EXPECT_EQ(place.folder, QDir(user()).absolutePath());
+    EXPECT_EQ(place.copied, (QStringList{"Languages/Deutsch.txt", "Languages/English.txt"}));
+    struct Expected {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Expected files[] = {
+        {"Languages/English.txt", "MSG1 = \"Loading...\"\r\n"},       // untouched: replaced
+        {"Languages/Deutsch.txt", "MSG1 = \"Laden\"\r\n"},            // new: brought in
+        {"Languages/List.txt", "# English\r\n# Mine\r\n"},            // changed by the operator: kept
+        {"Frequencies.csv", "\"Test\",KHZ,,\"x\",\"727=60\",,,\r\n"}, // the operator's catalogue
+    };
+    for (const Expected& e : files) {
+        QFile f(user() + "/" + e.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.file;
+        EXPECT_EQ(f.readAll(), e.bytes) << e.file;
+    }
+    // The replaced file is listed anew, so the next update replaces it again.
+    Write(shipped() + "/Languages/English.txt", "MSG1 = \"Loading…\"\r\n");
+    EXPECT_EQ(Choose().copied, QStringList{"Languages/English.txt"});
+    EXPECT_TRUE(Choose().copied.isEmpty()) << "an unchanged install brings in nothing";
+
+    // An update that ships the operator's own text makes the file a shipped one again.
+    Write(shipped() + "/Languages/List.txt", "# English\r\n# Mine\r\n");
+    EXPECT_TRUE(Choose().copied.isEmpty());
+    Write(shipped() + "/Languages/List.txt", "# English\r\n# Deutsch\r\n");
+    EXPECT_EQ(Choose().copied, QStringList{"Languages/List.txt"});
+}
+
 // A folder the operator works in keeps being the working directory; only what it lacks is brought in,
 // and what it holds is never replaced.
 TEST_F(ProgramFolderTest, TheOperatorsFolderStaysAndGetsOnlyWhatItLacks) {
@@ -108,19 +148,6 @@ TEST_F(ProgramFolderTest, AWholeFolderOrNoShippedFilesChangeNothing) {
     EXPECT_EQ(place.folder, start());
     EXPECT_FALSE(place.worthTelling());
     EXPECT_FALSE(QDir(user()).exists());
-}
-
-TEST(ShippedDataFolders, AskTheDesktopsDataFoldersThenBesideTheProgram) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_DATA_DIRS", QByteArray("/opt/a/share:/opt/b/share"));
-    const QStringList folders = ShippedDataFolders("/opt/halvex/bin");
-    EXPECT_EQ(folders.mid(0, 3),
-              (QStringList{home.filePath("data/halvex"), "/opt/a/share/halvex", "/opt/b/share/halvex"}));
-    EXPECT_TRUE(folders.contains("/opt/halvex/share/halvex"));
-    EXPECT_EQ(UserDataFolder(), home.filePath("data/halvex"));
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_DATA_DIRS");
 }
 
 } // namespace

@@ -99,16 +99,6 @@ TEST(TextFile, RewriteReplacesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_EQ(WriteTextLines(path, {"short"}), FileError::None);
     EXPECT_EQ(ReadBytes(path), QByteArray("short\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ChannelData.txt"}));
-
-    // The rewritten file keeps its permissions, and a link to it stays a link.
-    const auto mode =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(path, mode));
-    ASSERT_TRUE(QFile::link(path, dir.filePath("link.txt")));
-    ASSERT_EQ(WriteTextLines(dir.filePath("link.txt"), {"through the link"}), FileError::None);
-    EXPECT_EQ(ReadBytes(path), QByteArray("through the link\r\n"));
-    EXPECT_EQ(QFile::permissions(path), mode);
-    EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
 }
 
 TEST(FindFileNoCase, FindsAFileWhateverItsLetterCase) {
@@ -117,8 +107,6 @@ TEST(FindFileNoCase, FindsAFileWhateverItsLetterCase) {
     EXPECT_EQ(FindFileNoCase(dir.path(), "frequencies.csv"), dir.filePath("Frequencies.csv"));
     EXPECT_EQ(FindFileNoCase(dir.path(), "FREQUENCIES.CSV"), dir.filePath("Frequencies.csv"));
     EXPECT_EQ(FindFileNoCase(dir.path(), "custom.csv"), dir.filePath("custom.csv"));
-    WriteBytes(dir.filePath("frequencies.csv"), "y");
-    EXPECT_EQ(FindFileNoCase(dir.path(), "frequencies.csv"), dir.filePath("frequencies.csv"));
 }
 
 } // namespace

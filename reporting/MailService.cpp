@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reporting/MailService.h"
+
+#include <utility>
+
+namespace halvex {
+
+void NotifyingMailService::tried(const MailMessage& message, bool ok, const QString& why,
+                                 std::optional<int> next) {
+    if (!ok) {
+        if (onFailure_)
+            onFailure_(message.to, why);
+        reportFailures_.append({message.to, why});
+    }
+    const bool reportDone = message.report == 0 || !next || *next != message.report;
+    if (reportDone && !reportFailures_.isEmpty()) {
+        const QList<MailFailure> failed = std::exchange(reportFailures_, {});
+        if (onReportFailure_)
+            onReportFailure_(failed);
+    }
+}
+
+} // namespace halvex

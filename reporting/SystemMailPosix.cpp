@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reporting/SendmailService.h"
+#include "reporting/SystemMail.h"
+
+namespace halvex {
+
+std::unique_ptr<NotifyingMailService> MakeSystemMailService() {
+    return std::make_unique<SendmailService>();
+}
+
+} // namespace halvex
