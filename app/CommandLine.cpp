@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
+#include "Console.h"
 
 #include "support/ProgramInfo.h"
 
@@ -13,6 +14,8 @@ namespace halvex {
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
     if (argc <= 1)
         return std::nullopt;
+    // Only an answer needs the console: a window program tied to one would end when it is closed.
+    UseParentConsole();
     // A core application only, so that no display is opened for an answer on the terminal.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("halvex"));
