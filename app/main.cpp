@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
-#include "generator/QtSerialPort.h"
+#include "generator/SystemSerialPort.h"
 #include "i18n/Messages.h"
 #include "operations/ProgramFolder.h"
 #include "reporting/EmailReport.h"
@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     halvex::SendmailService mail;
     halvex::LocalInstanceGuard instanceGuard;
     halvex::DetachedLauncher launcher;
-    halvex::Session session(workingDirectory, {dialogs, mail, clock, instanceGuard, launcher,
-                                               [] { return std::make_unique<halvex::QtSerialPort>(); },
-                                               [] { QCoreApplication::processEvents(); }});
+    halvex::Session session(workingDirectory,
+                            {dialogs, mail, clock, instanceGuard, launcher, halvex::MakeSystemSerialPort,
+                             [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
     session.setFolderShown(place.worthTelling());
     session.setSimulatedBank(halvex::SimulatedBankProgram(QCoreApplication::applicationDirPath()));
