@@ -57,15 +57,14 @@ Section "Halvex"
     File /r "${FOLDER}/*"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
-    ; Started from the shortcut the program works in the folder of its own program files: bin holds
-    ; none, so the operator's files go to their data folder.
-    SetOutPath "$INSTDIR\bin"
-    CreateShortCut "$SMPROGRAMS\Halvex.lnk" "$INSTDIR\bin\halvex.exe" "" "$INSTDIR\bin\halvex.exe" 0
+    ; Started in its own folder under Program Files, the program keeps the operator's files in their
+    ; data folder.
+    CreateShortCut "$SMPROGRAMS\Halvex.lnk" "$INSTDIR\halvex.exe" "" "$INSTDIR\halvex.exe" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Halvex"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\bin\halvex.exe,0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\halvex.exe,0"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
