@@ -7,8 +7,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstdio>
-
 namespace halvex {
 
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
@@ -33,11 +31,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.positionalArguments().isEmpty()) {
         if (parser.isSet(help)) {
-            std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+            WriteAnswer(AnswerTo::Output, parser.helpText());
             return 0;
         }
         if (parser.isSet(version)) {
-            std::printf("halvex %s\n", VersionText().toLocal8Bit().constData());
+            WriteAnswer(AnswerTo::Output, QStringLiteral("halvex %1\n").arg(VersionText()));
             return 0;
         }
     }
@@ -47,8 +45,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
                                     : QStringLiteral("Unknown argument '%1'.")
                                           .arg(positional.isEmpty() ? QCoreApplication::arguments().value(1)
                                                                     : positional.first());
-    std::fprintf(stderr, "halvex: %s\n\n%s", problem.toLocal8Bit().constData(),
-                 parser.helpText().toLocal8Bit().constData());
+    WriteAnswer(AnswerTo::Error, QStringLiteral("halvex: %1\n\n%2").arg(problem, parser.helpText()));
     return 2;
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starts a program in a console window of its own, as a command prompt starts one, with nothing
-// redirected, and prints what the program wrote in that console window, then the program's exit code.
+// Starts a program from a console window of its own as a command prompt starts a window program: the
+// program is handed no standard handles (or only the file that --out names, as "> FILE" does), so it
+// reaches the console only by joining it. Prints what the program wrote in that console window, then
+// the program's exit code.
 //
-//   halvex-console-answer PROGRAM [ARGUMENT...]
+//   halvex-console-answer [--out FILE] PROGRAM [ARGUMENT...]
 #include <windows.h>
 
 #include <string>
@@ -44,13 +46,19 @@ std::wstring ConsoleText() {
 
 int wmain(int argc, wchar_t** argv) {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (argc < 2) {
-        Write(out, L"usage: halvex-console-answer PROGRAM [ARGUMENT...]\n");
+    int first = 1;
+    const wchar_t* outFile = nullptr;
+    if (argc > 2 && std::wstring(argv[1]) == L"--out") {
+        outFile = argv[2];
+        first = 3;
+    }
+    if (argc <= first) {
+        Write(out, L"usage: halvex-console-answer [--out FILE] PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     std::wstring commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+    for (int i = first; i < argc; ++i)
+        commandLine += (i > first ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
 
     // A console of this program's own, which the program started next shares as its parent's.
     FreeConsole();
@@ -60,8 +68,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    if (outFile) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        startup.hStdOutput = CreateFileW(outFile, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process)) {
         Write(out, L"cannot start " + commandLine + L"\n");
         return 3;
@@ -71,6 +85,8 @@ int wmain(int argc, wchar_t** argv) {
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    if (startup.hStdOutput)
+        CloseHandle(startup.hStdOutput);
     Write(out, ConsoleText() + L"exit code " + std::to_wstring(code) + L"\n");
     return 0;
 }
