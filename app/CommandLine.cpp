@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
+#include "Console.h"
 
 #include "support/ProgramInfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstdio>
-
 namespace halvex {
 
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
     if (argc <= 1)
         return std::nullopt;
+    // Only an answer needs the console: a window program tied to one would end when it is closed.
+    UseParentConsole();
     // A core application only, so that no display is opened for an answer on the terminal.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("halvex"));
@@ -30,11 +31,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.positionalArguments().isEmpty()) {
         if (parser.isSet(help)) {
-            std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+            WriteAnswer(AnswerTo::Output, parser.helpText());
             return 0;
         }
         if (parser.isSet(version)) {
-            std::printf("halvex %s\n", VersionText().toLocal8Bit().constData());
+            WriteAnswer(AnswerTo::Output, QStringLiteral("halvex %1\n").arg(VersionText()));
             return 0;
         }
     }
@@ -44,8 +45,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
                                     : QStringLiteral("Unknown argument '%1'.")
                                           .arg(positional.isEmpty() ? QCoreApplication::arguments().value(1)
                                                                     : positional.first());
-    std::fprintf(stderr, "halvex: %s\n\n%s", problem.toLocal8Bit().constData(),
-                 parser.helpText().toLocal8Bit().constData());
+    WriteAnswer(AnswerTo::Error, QStringLiteral("halvex: %1\n\n%2").arg(problem, parser.helpText()));
     return 2;
 }
 
