@@ -34,13 +34,15 @@ halvex_ctest "build/$preset" --preset "$preset" -j "$jobs" "$@"
 halvex_stage_passed
 
 # The whole suite once more under the address and undefined-behaviour sanitizers (the long soak run is
-# left to the plain build, whose timing it measures).
+# left to the plain build, whose timing it measures, and the screen reader's reading of the window to the
+# plain build too: it checks names, roles and the focus, which the sanitizers add nothing to, and under
+# them it outlasts its time on two cores).
 if [ "${HALVEX_ASAN:-1}" != 0 ] && [ "$preset" != asan ]; then
     halvex_begin asan "the build"
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$jobs"
     halvex_begin asan "the tests"
-    halvex_ctest build/asan --preset asan -j "$jobs" -LE soak "$@"
+    halvex_ctest build/asan --preset asan -j "$jobs" -LE 'soak|atspi' "$@"
     halvex_stage_passed
 fi
 
