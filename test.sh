@@ -3,14 +3,26 @@
 # Installs what is missing, builds Halvex out of tree in build/, and runs every test with CTest: in the
 # plain build, under the sanitizers, and the parsers under the fuzzer. It ends with one line that says
 # whether everything passed or what failed where, after the tests that skipped and why.
+#
+# ./test.sh --windows builds the Windows program instead and runs its tests under Wine (see
+# scripts/test-windows.sh); Qt for Windows comes from the archive that HALVEX_MINGW_QT names, or is built
+# once and kept outside the tree (scripts/qt-mingw.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/test-summary.sh
+. scripts/ensure-packages.sh
+
+if [ "${1:-}" = --windows ]; then
+    shift
+    . scripts/test-windows.sh
+    trap 'status=$?; halvex_windows_cleanup; halvex_verdict $status' EXIT
+    halvex_test_windows "$@"
+    exit 0
+fi
 trap 'halvex_verdict $?' EXIT
 
 preset=${HALVEX_PRESET:-release}
 halvex_begin "$preset" "installing the packages"
-. scripts/ensure-packages.sh
 halvex_ensure_packages "${HALVEX_BUILD_PACKAGES[@]}" "${HALVEX_TEST_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -32,12 +32,13 @@ int main(int argc, char** argv) {
     halvex::MessageBoxDialogs dialogs;
     halvex::SystemClock clock;
     halvex::SendmailService mail;
-    halvex::LocalInstanceGuard instanceGuard;
+    halvex::LocalInstanceGuard instanceGuard(workingDirectory);
     halvex::DetachedLauncher launcher;
     halvex::Session session(workingDirectory,
                             {dialogs, mail, clock, instanceGuard, launcher, halvex::MakeSystemSerialPort,
                              [] { QCoreApplication::processEvents(); }});
     dialogs.setParent(&session.window());
+    dialogs.setTexts(&session.texts());
     session.setFolderShown(place.worthTelling());
     session.setSimulatedBank(halvex::SimulatedBankProgram(QCoreApplication::applicationDirPath()));
     instanceGuard.setRaiseHandler([&] { session.BringToFront(); });
@@ -51,13 +52,23 @@ int main(int argc, char** argv) {
         for (const halvex::MailFailure& f : failed)
             lines.append({f.to, f.why});
         halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
-                           halvex::EmailNotSentNotice(session.texts(), lines));
+                           halvex::EmailNotSentNotice(session.texts(), lines), session.texts());
+    });
+    // Ended any other way than Quit (a signal, or the window system's exit when the display is lost),
+    // the program leaves no generator sending its last frequency; it saves nothing then.
+    halvex::ProgramEndWatch endWatch([&](halvex::ProgramEndWatch::Cause cause) {
+        if (cause == halvex::ProgramEndWatch::Cause::Exit)
+            session.SilenceForEnd();
+        else
+            session.EndUnsaved();
     });
     QObject::connect(
-        &session, &halvex::Session::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        &session, &halvex::Session::ended, &app, [&] { QCoreApplication::exit(endWatch.exitCode()); },
+        Qt::QueuedConnection);
 
-    if (!session.Start())
-        return 0;
+    // A signal while start-up lets events run ends the program as soon as start-up is done.
+    if (!session.Start() || session.hasEnded())
+        return endWatch.exitCode();
     session.window().show();
     return app.exec();
 }

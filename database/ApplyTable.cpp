@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/ApplyTable.h"
 
+#include "i18n/LanguageTable.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -20,37 +22,26 @@ double FeatherRandom::next() {
     return double(z >> 11) * (1.0 / 9007199254740992.0); // 2^53
 }
 
+QString ApplyPatternKey(int slot) {
+    return QStringLiteral("ApplyPattern%1Text").arg(slot);
+}
+
+QString ApplyPatternName(const LanguageTable& texts, int slot) {
+    if (slot < 0 || slot >= ApplyTable::PatternCount)
+        return {};
+    return texts.text(ApplyPatternKey(slot));
+}
+
+QStringList ApplyPatternNames(const LanguageTable& texts) {
+    QStringList names;
+    for (int slot = 0; slot < ApplyTable::PatternCount; ++slot)
+        names.append(ApplyPatternName(texts, slot));
+    return names;
+}
+
 const QStringList& ApplyPatternNames() {
-    static const QStringList names = {
-        QStringLiteral("Frequencies Directly"),
-        QStringLiteral("+-.02% Feathering"),
-        QStringLiteral("+-.05% Feathering"),
-        QStringLiteral(".02% 4 Stage Wobble"),
-        QStringLiteral(".02% 8 Stage Wobble"),
-        QStringLiteral(".05% 4 Stage Wobble"),
-        QStringLiteral(".05% 8 Stage Wobble"),
-        QStringLiteral("Octal Harmonics 2 Stage Wobble"),
-        QStringLiteral("Octal Harmonics 4 Stage Wobble"),
-        QStringLiteral("Octal Harmonics 6 Stage Wobble"),
-        QStringLiteral("Octal Harmonics 8 Stage Wobble"),
-        QStringLiteral("Octal Harmonics 10 Stage Wobble"),
-        QStringLiteral("Octal Harmonics 12 Stage Wobble"),
-        QStringLiteral("Odd Harmonics 2 Stage Wobble"),
-        QStringLiteral("Odd Harmonics 4 Stage Wobble"),
-        QStringLiteral("Odd Harmonics 6 Stage Wobble"),
-        QStringLiteral("Odd Harmonics 8 Stage Wobble"),
-        QStringLiteral("Odd Harmonics 10 Stage Wobble"),
-        QStringLiteral("Odd Harmonics 12 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 3 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 5 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 7 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 9 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 11 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 13 Stage Wobble"),
-        QStringLiteral("Fibonacci Series 15 Stage Wobble"),
-        QStringLiteral("Natural Log 2 Step Wobble"),
-        QStringLiteral("Natural Log 4 Step Wobble"),
-    };
+    // The names' English stands in the language table with the other built-in texts.
+    static const QStringList names = ApplyPatternNames(LanguageTable());
     return names;
 }
 

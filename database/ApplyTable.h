@@ -8,6 +8,8 @@
 
 namespace halvex {
 
+class LanguageTable;
+
 // The Apply patterns that modulate a running channel's frequency, one factor per tick. Slot p is the
 // pattern named by entry p of the Apply drop-down. Entry 0 of a slot holds its factor count n; entries
 // 1 to n hold the factors in the order the tick uses them. Only slots 0 to 27 are filled.
@@ -40,7 +42,13 @@ private:
     std::array<std::array<double, Entries>, Slots> table_;
 };
 
-// The 28 pattern names, in slot order, as the Apply drop-down lists them.
+// The language key of a pattern's name: "ApplyPattern0Text" for slot 0, up to "ApplyPattern27Text".
+QString ApplyPatternKey(int slot);
+// The name of the pattern in a slot, in the language loaded now; empty for a slot without a pattern.
+QString ApplyPatternName(const LanguageTable& texts, int slot);
+// The 28 pattern names, in slot order, as the Apply drop-down lists them in the language loaded now.
+QStringList ApplyPatternNames(const LanguageTable& texts);
+// The same in the program's own English, which is what the drop-down holds until a language is loaded.
 const QStringList& ApplyPatternNames();
 
 // Clears the table and fills the 28 patterns. The feathering factors come from a fixed pseudo-random

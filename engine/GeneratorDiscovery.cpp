@@ -55,7 +55,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             // Two lines of SerialPorts.txt may reach one generator by different paths (a link and the
             // tty it points at); opening it again would interleave two channels' commands on it.
             qCWarning(lcDiscovery) << "port" << i + 1 << "reaches the generator of port" << owner + 1;
-            view_.addDeviceName(name);
+            view_.addChannelDeviceName(i, name);
             view_.addDeviceProblem(ChannelOwnedLine(texts_, i + 1, owner + 1),
                                    QStringLiteral("port %1 already has this device open").arg(owner + 1));
         } else if (generator) {
@@ -67,7 +67,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 opened = port->open();
             }
             if (opened) {
-                view_.addDeviceName(name);
+                view_.addChannelDeviceName(i, name);
                 c.GeneratorPresent = true;
                 engine_.bank().setPort(i, std::move(port), *model);
                 ++found_;
@@ -81,7 +81,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 // counted; the device list names it and says so, and the search goes on.
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
-                view_.addDeviceName(name);
+                view_.addChannelDeviceName(i, name);
                 const char16_t* line = u"PortNotOpenedText";
                 if (port && port->accessDenied()) {
                     accessRefused_.push_back({i + 1, why});
@@ -93,7 +93,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 view_.addDeviceProblem(ChannelPortLine(texts_, i + 1, line), why);
             }
         } else if (!name.isEmpty()) {
-            view_.addDeviceName(name);
+            view_.addChannelDeviceName(i, name);
         }
 
         engine_.ShowChannelStatus(i);

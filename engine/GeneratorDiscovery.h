@@ -19,8 +19,14 @@ class SerialPort;
 class DiscoveryView {
 public:
     virtual ~DiscoveryView() = default;
-    virtual void setSearchProgress(const QString& text) = 0;       // the splash window's status label
-    virtual void addDeviceName(const QString& name) = 0;           // List8
+    virtual void setSearchProgress(const QString& text) = 0; // the splash window's status label
+    virtual void addDeviceName(const QString& name) = 0;     // List8
+    // The device name read on the port of channel `channel` (an index), for List8; a window may say the
+    // channel beside it.
+    virtual void addChannelDeviceName(int channel, const QString& name) {
+        Q_UNUSED(channel);
+        addDeviceName(name);
+    }
     virtual void setGeneratorCount(const QString& text) = 0;       // Label44
     virtual void setChannelVisible(int channel, bool visible) = 0; // the channel's button
     // A line about a port that failed, in the operator's language and short enough for List8; `why`

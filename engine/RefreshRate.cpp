@@ -13,7 +13,7 @@ RefreshRate RateFor(double value, QString fieldText) {
     rate.ticksPerSecond = value;
     rate.fieldText = std::move(fieldText);
     rate.intervalMs = RoundToInt32(1000.0 / value);
-    rate.gateLabel = NumberText(value / 2) + QStringLiteral(" Hz Gate.");
+    rate.gateHertz = NumberText(value / 2);
     return rate;
 }
 

@@ -11,7 +11,7 @@ struct RefreshRate {
     double ticksPerSecond = 8;
     QString fieldText;    // what the refresh rate field (Text8) shows afterwards
     int intervalMs = 125; // the timer interval, whole milliseconds
-    QString gateLabel;    // Label47: half the rate and " Hz Gate."
+    QString gateHertz;    // half the rate, the gate's frequency, as Label47 shows it ("4", ".5")
 };
 
 // The operator left the refresh rate field: the rate is kept between 1 and 66 ticks a second.

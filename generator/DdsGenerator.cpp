@@ -101,8 +101,9 @@ public:
 } // namespace
 
 const GeneratorModel& DdsGeneratorModel() {
-    static const DdsGenerator model;
-    return model;
+    // Never destroyed, as the list of models (GeneratorModels.cpp).
+    static const auto* const model = new DdsGenerator;
+    return *model;
 }
 
 } // namespace halvex

@@ -4,9 +4,11 @@
 namespace halvex {
 
 const std::vector<const GeneratorModel*>& GeneratorModels() {
-    // A new kind of generator is one more file with its model and one more entry here.
-    static const std::vector<const GeneratorModel*> models{&DdsGeneratorModel()};
-    return models;
+    // A new kind of generator is one more file with its model and one more entry here. The list is never
+    // destroyed: the program's end through exit() (a lost display) still silences every generator with
+    // it, after the objects made since the end was watched for are gone.
+    static const auto* const models = new std::vector<const GeneratorModel*>{&DdsGeneratorModel()};
+    return *models;
 }
 
 const GeneratorModel* FindGeneratorModel(QStringView deviceName) {

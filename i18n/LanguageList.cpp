@@ -11,20 +11,20 @@ namespace halvex {
 namespace {
 
 constexpr std::array<LanguageRow, LanguageRowCount> kRows = {{
-    {4, "Label6", "English", "English.txt"},
-    {5, "Label37", "Français", "French.txt"},
-    {6, "Label38", "Español", "Spanish.txt"},
-    {7, "Label43", "Dansk", "Danish.txt"},
-    {8, "Label45", "Bahasa", "Bahasa.txt"},
-    {9, "Label46", "Nederlands", "Nederlands.txt"},
-    {10, "Label48", "Deutsch", "Deutsch.txt"},
-    {11, "Label51", "Italiano", "Italiano.txt"},
-    {12, "Label53", "Irish", "Irish.txt"},
-    {13, "Label54", "Latin", "Latin.txt"},
-    {14, "Label55", "Basa Jawa", "Javanese.txt"},
-    {15, "Label56", "Norsk", "Norwegian.txt"},
-    {16, "Label57", "Gymraeg", "Welsh.txt"},
-    {17, "Label58", "Pilipino", "Filipino.txt"},
+    {4, "Label6", "English", "English.txt", ""},
+    {5, "Label37", "Français", "French.txt", "fr"},
+    {6, "Label38", "Español", "Spanish.txt", "es"},
+    {7, "Label43", "Dansk", "Danish.txt", "da"},
+    {8, "Label45", "Bahasa", "Bahasa.txt", "id"},
+    {9, "Label46", "Nederlands", "Nederlands.txt", "nl"},
+    {10, "Label48", "Deutsch", "Deutsch.txt", "de"},
+    {11, "Label51", "Italiano", "Italiano.txt", "it"},
+    {12, "Label53", "Irish", "Irish.txt", "ga"},
+    {13, "Label54", "Latin", "Latin.txt", "la"},
+    {14, "Label55", "Basa Jawa", "Javanese.txt", "jv"},
+    {15, "Label56", "Norsk", "Norwegian.txt", "nb nn"},
+    {16, "Label57", "Gymraeg", "Welsh.txt", "cy"},
+    {17, "Label58", "Pilipino", "Filipino.txt", "fil tl"},
 }};
 
 const QString kListFileName = QStringLiteral("List.txt");
@@ -43,6 +43,14 @@ std::optional<LanguageFileChoice> LanguageFileFor(int option) {
             return LanguageFileChoice{QString::fromLatin1(row.fileName), false};
     }
     return std::nullopt;
+}
+
+QStringList QtLanguagesFor(int option) {
+    for (const LanguageRow& row : kRows) {
+        if (row.option == option)
+            return QString::fromLatin1(row.qtLanguages).split(u' ', Qt::SkipEmptyParts);
+    }
+    return {};
 }
 
 QString LanguagesFolder(const QString& workingDirectory) {

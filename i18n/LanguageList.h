@@ -28,6 +28,9 @@ struct LanguageRow {
     const char* label;          // objectName of the label beside it
     const char* builtInCaption; // the label's caption until a list file is read (UTF-8)
     const char* fileName;       // inside the Languages folder
+    // The language's codes for Qt's own translations (qtbase_<code>.qm), tried in turn; empty for
+    // English, which is Qt's own.
+    const char* qtLanguages;
 };
 
 inline constexpr int EnglishOption = 4;
@@ -45,6 +48,10 @@ struct LanguageFileChoice {
     bool unsupported = false;
 };
 std::optional<LanguageFileChoice> LanguageFileFor(int option);
+
+// The codes of Qt's own translations for a selected option button, to be tried in turn. None for English,
+// for the hidden Option18 (which reads English) and for an option that is not a language option.
+QStringList QtLanguagesFor(int option);
 
 // The folder Languages in the working directory, found without regard to letter case (the path at
 // which it would stand when there is none).

@@ -58,4 +58,8 @@ QString PortsInUseNotice(const LanguageTable& table, const QList<std::pair<int, 
     return PortsNotice(table, u"PortsInUseText", inUse);
 }
 
+QString GateCaption(const LanguageTable& table, const QString& gateHertz) {
+    return table.text(u"GateLabelText").arg(gateHertz);
+}
+
 } // namespace halvex

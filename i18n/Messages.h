@@ -44,4 +44,7 @@ QString SerialAccessNotice(const LanguageTable& table, const QList<std::pair<int
 // SerialAccessNotice.
 QString PortsInUseNotice(const LanguageTable& table, const QList<std::pair<int, QString>>& inUse);
 
+// Label47 beside the gate box: GateLabelText with the gate's frequency in place of %1 ("4 Hz Gate.").
+QString GateCaption(const LanguageTable& table, const QString& gateHertz);
+
 } // namespace halvex

@@ -224,6 +224,11 @@ bool Lifecycle::Quit() {
     return true;
 }
 
+void Lifecycle::SilenceForEnd() {
+    parts_.timer.setEnabled(false);
+    parts_.discovery.SilenceAllGenerators();
+}
+
 void Lifecycle::WriteConfiguration() {
     if (halvex::WriteConfiguration(folder_, parts_.view.configuration()) != FileError::None)
         qCWarning(lcLifecycle) << "the configuration file could not be written; the previous one stands";

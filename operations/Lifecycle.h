@@ -20,13 +20,10 @@ class MailService;
 class ProgramLauncher;
 class SchedulerTimer;
 
-// Whether the adapter's driver is part of the operating system (everywhere but on Windows): when start-up
-// finds no driver installer to run, the operator is told how to get access to the serial ports instead.
-#ifdef Q_OS_WIN
-inline constexpr bool DriverComesWithSystem = false;
-#else
-inline constexpr bool DriverComesWithSystem = true;
-#endif
+// Whether the adapter's driver is part of the operating system (everywhere but on Windows; the build
+// says which): when start-up finds no driver installer to run, the operator is told how to get access
+// to the serial ports instead.
+inline constexpr bool DriverComesWithSystem = HALVEX_DRIVER_COMES_WITH_SYSTEM;
 
 // The program's start-up and its Quit, each in its order of steps. The window is reached through a
 // LifecycleView, the platform through its seams, and the files, the generators and the mail through
@@ -68,6 +65,10 @@ public:
     // every generator, waits a while for the e-mail reports still being sent, and ends. A save that
     // fails is logged and the next step follows. Returns whether it ended.
     bool Quit();
+
+    // The program ends some other way (a signal, the end of the desktop session, a lost display): the
+    // scheduler stops and every generator is set to 0 Hz. Nothing is saved.
+    void SilenceForEnd();
 
     // Loads the language of option button Option<option> and has the window apply it.
     void LoadLanguage(int option);

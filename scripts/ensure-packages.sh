@@ -30,9 +30,12 @@ halvex_ensure_packages() {
 }
 
 # What every build needs (Qt's private headers for the window tests alone, which tell Qt that a screen
-# reader is listening).
+# reader is listening; qt6-translations-l10n: Qt's own words in the operator's language).
 HALVEX_BUILD_PACKAGES=(cmake g++ clang make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev
                        libgmock-dev libbenchmark-dev locales-all msmtp python3-aiosmtpd desktop-file-utils
-                       fonts-liberation2 qt6-svg-dev dpkg-dev qt6-base-private-dev)
-# What the tests need besides: the checkers of the Debian package and of its AppStream metadata.
-HALVEX_TEST_PACKAGES=(lintian appstream)
+                       fonts-liberation2 qt6-svg-dev dpkg-dev qt6-base-private-dev
+                       qt6-translations-l10n)
+# What the tests need besides: the checkers of the Debian package and of its AppStream metadata, and what
+# reads the program as a screen reader does (a private X server and D-Bus session, the AT-SPI bus and
+# registry, Python's AT-SPI bindings, and xdotool for keys and clicks).
+HALVEX_TEST_PACKAGES=(lintian appstream xvfb dbus-daemon at-spi2-core python3-pyatspi xdotool)

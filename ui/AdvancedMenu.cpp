@@ -32,13 +32,18 @@ const ControlSpec Controls[] = {
     {Kind::List, "List8", 240, 3120, 4575, 1500},
     {Kind::Label, "Label44", 240, 4680, 4575, 255},
     {Kind::Label, "Label3", 240, 4920, 4575, 255},
-    {Kind::Button, "Command13", 5400, 840, 735, 615, "Identify Ports"},
-    {Kind::Button, "Command12", 5400, 1560, 735, 615, "Reset Values"},
-    {Kind::Button, "Command14", 5400, 2280, 735, 615, "Rescan Ports"},
+    // In the menu's fixed-pitch face "Identify" alone needs more than 735 twips at a readable size, so
+    // the three buttons on the right are 855 wide, reaching into the menu's right margin.
+    {Kind::Button, "Command13", 5400, 840, 855, 615, "Identify Ports"},
+    {Kind::Button, "Command12", 5400, 1560, 855, 615, "Reset Values"},
+    {Kind::Button, "Command14", 5400, 2280, 855, 615, "Rescan Ports"},
     {Kind::Button, "Command11", 5640, 240, 375, 375, "X", {Face::CourierNew, 12, true}},
 };
 
 const CaptionPair Captions[] = {{"Text5", "Label30"}, {"Text8", "Label31"}};
+// The values the menu shows beside their captions: a screen reader reads each as labelled by its caption.
+const CaptionPair ValueCaptions[] = {
+    {"Label22", "Label20"}, {"Label23", "Label9"}, {"Label41", "Label39"}, {"Label42", "Label40"}};
 
 } // namespace
 
@@ -47,6 +52,7 @@ AdvancedMenu::AdvancedMenu(QWidget* parent) : QGroupBox(QStringLiteral("Advanced
     setFont(MakeFont(Face::CourierNew, 8.25));
     BuildControls(this, Controls);
     TieCaptions(this, Captions);
+    TieCaptions(this, ValueCaptions);
     SetBackground(this, colours::LightCyan);
     for (const char* value : {"Label22", "Label23", "Label41", "Label42"})
         SetBackground(Control<QLabel>(this, value), colours::White);
@@ -114,6 +120,24 @@ std::vector<QWidget*> AdvancedMenu::tabOrder() const {
 
 void AdvancedMenu::nameControls(const LanguageTable& texts) {
     ports_->setAccessibleName(texts.text(u"MSG11"));
+    Control<QPushButton>(this, "Command11")->setAccessibleName(texts.text(u"CloseAdvancedMenuText"));
+    for (int r = 0; r < ports_->count(); ++r)
+        NameDeviceRow(ports_->item(r), texts);
+}
+
+void AdvancedMenu::addChannelDevice(int channelNumber, const QString& name, const LanguageTable& texts) {
+    auto* row = new QListWidgetItem(name, ports_);
+    row->setData(ChannelRole, channelNumber);
+    NameDeviceRow(row, texts);
+}
+
+void AdvancedMenu::NameDeviceRow(QListWidgetItem* row, const LanguageTable& texts) {
+    // The list shows the device's own name; a screen reader hears which channel it is, as the lines
+    // about a port's problem say it.
+    const QVariant channel = row->data(ChannelRole);
+    if (channel.isValid())
+        row->setData(Qt::AccessibleTextRole, texts.text(u"MSG15") + u' ' + QString::number(channel.toInt()) +
+                                                 QStringLiteral(": ") + row->text());
 }
 
 } // namespace halvex

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace halvex {
@@ -25,6 +26,9 @@ public:
     std::vector<QWidget*> tabOrder() const;
     // The device list's name for a screen reader: the words of the count under it.
     void nameControls(const LanguageTable& texts);
+    // A row of the device list for the device found on the port of a channel (numbered from 1): it shows
+    // the device's name and is read out with its channel.
+    void addChannelDevice(int channelNumber, const QString& name, const LanguageTable& texts);
     explicit AdvancedMenu(QWidget* parent);
 
     void showEcho(int channelNumber, const QString& commandText);
@@ -54,6 +58,8 @@ signals:
     void identifyPortsClicked();
 
 private:
+    static constexpr int ChannelRole = Qt::UserRole + 1;
+    static void NameDeviceRow(QListWidgetItem* row, const LanguageTable& texts);
     QLabel* echoChannel_;
     QLabel* echoCommand_;
     QLabel* timerConflicts_;

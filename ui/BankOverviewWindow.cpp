@@ -5,6 +5,7 @@
 #include "engine/ChannelEngine.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
+#include "ui/Accessibility.h"
 #include "ui/ProgramGraphView.h"
 
 #include <QBrush>
@@ -110,7 +111,7 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
                 return std::numeric_limits<double>::max();
             return r.secondsLeft.value_or(-1.0);
         case ApplyColumn:
-            return ApplyPatternNames().value(r.applyPattern);
+            return ApplyPatternName(texts_, r.applyPattern);
         case ColumnCount:
             break;
         }
@@ -134,7 +135,7 @@ QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
     case EndsColumn:
         return OverviewEndText(texts_, r, now_);
     case ApplyColumn:
-        return ApplyPatternNames().value(r.applyPattern);
+        return ApplyPatternName(texts_, r.applyPattern);
     case ColumnCount:
         break;
     }
@@ -150,6 +151,7 @@ QVariant BankOverviewModel::headerData(int section, Qt::Orientation orientation,
 BankOverviewWindow::BankOverviewWindow(const ChannelEngine& engine, const LanguageTable& texts,
                                        std::function<QDateTime()> now, QWidget* parent)
     : QWidget(parent, Qt::Window), engine_(engine), overview_(engine), texts_(texts), now_(std::move(now)) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("BankOverview"));
     model_ = new BankOverviewModel(texts_, this);
     proxy_ = new QSortFilterProxyModel(this);
@@ -228,6 +230,7 @@ void BankOverviewWindow::setLanguage() {
     filter_->setAccessibleName(texts_.text(u"OverviewFilterText"));
     table_->setAccessibleName(texts_.text(u"OverviewTitle"));
     model_->retranslate();
+    graph_->retranslate();
     FitColumns();
 }
 

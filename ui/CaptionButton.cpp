@@ -2,7 +2,6 @@
 #include "ui/CaptionButton.h"
 
 #include "ui/TextFit.h"
-#include "ui/WindowScale.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -24,7 +23,7 @@ QRect CaptionButton::captionRoom() const {
 QFont CaptionButton::captionFont() const {
     // A translated caption can hold a word longer than the button is wide; rather than cut it, the
     // caption is drawn a little smaller until it fits.
-    return FittingFont(font(), captionRoom(), CaptionFlags, text(), SmallestCaptionPoints * DrawnScale(this));
+    return FittingFont(font(), captionRoom(), CaptionFlags, text());
 }
 
 void CaptionButton::paintEvent(QPaintEvent*) {

@@ -2,7 +2,6 @@
 #include "ui/CaptionLabel.h"
 
 #include "ui/TextFit.h"
-#include "ui/WindowScale.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -19,8 +18,7 @@ int CaptionLabel::captionFlags() const {
 }
 
 QFont CaptionLabel::captionFont() const {
-    return FittingFont(font(), captionRoom(), captionFlags(), text(),
-                       SmallestCaptionPoints * DrawnScale(this));
+    return FittingFont(font(), captionRoom(), captionFlags(), text());
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ChannelController.h"
 
+#include "engine/ChannelEngine.h"
+#include "i18n/LanguageTable.h"
+#include "operations/BankOverview.h"
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/EventHooks.h"
@@ -19,7 +22,7 @@ namespace halvex {
 
 ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, const LanguageTable& texts,
                                      Services services, QString workingFolder)
-    : window_(window),
+    : engine_(engine), texts_(texts), window_(window),
       operations_(engine, *this, *this, texts, std::move(services), std::move(workingFolder)) {
     connect(&window_, &MainWindow::channelButtonClicked, this, &ChannelController::LoadChannel);
     connect(&window_, &MainWindow::sendEmailClicked, this, &ChannelController::SendEmailClicked);
@@ -33,6 +36,34 @@ ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, 
     connect(box->stepList(), &QListView::doubleClicked, this, &ChannelController::JumpToSelectedStep);
     OnReturn(box->stepList(), [this](const QModelIndex&) { JumpToSelectedStep(); });
     OnEditedFieldLeft(box->elapsedField(), [this] { ElapsedLeft(); });
+}
+
+void ChannelController::Start() {
+    operations_.Start();
+    AnnounceOpenChannel();
+}
+
+void ChannelController::Pause() {
+    operations_.Pause();
+    AnnounceOpenChannel();
+}
+
+void ChannelController::Hold() {
+    operations_.Hold();
+    AnnounceOpenChannel();
+}
+
+void ChannelController::Stop() {
+    operations_.Stop();
+    AnnounceOpenChannel();
+}
+
+void ChannelController::AnnounceOpenChannel() {
+    const int channel = engine_.values.openChannel;
+    if (channel < 0 || channel >= ChannelCount)
+        return;
+    window_.Announce(texts_.text(u"MSG15") + u' ' + QString::number(channel + 1) + QStringLiteral(": ") +
+                     ChannelStateText(texts_, engine_.channels[std::size_t(channel)].status));
 }
 
 ProgramOptions ChannelController::options() const {
@@ -179,7 +210,7 @@ void ChannelController::setMainControlsEnabled(bool enabled) {
 }
 
 void ChannelController::showNotice(const QString& title, const QString& text) {
-    ShowNotice(&window_, title, text);
+    ShowNotice(&window_, title, text, texts_);
 }
 
 } // namespace halvex

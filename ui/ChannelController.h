@@ -29,10 +29,12 @@ public:
 
     // The click on channel button `channel` (0 to 126).
     void LoadChannel(int channel) { operations_.LoadChannel(channel); }
-    void Start() { operations_.Start(); }
-    void Pause() { operations_.Pause(); }
-    void Hold() { operations_.Hold(); }
-    void Stop() { operations_.Stop(); }
+    // The control box's state buttons; each ends by telling a screen reader the state the channel is in
+    // now ("Channel 5: Paused").
+    void Start();
+    void Pause();
+    void Hold();
+    void Stop();
     void EraseChannel() { operations_.EraseChannel(); }
     void CloseControlBox() { operations_.CloseControlBox(); }
     void JumpToSelectedStep() { operations_.JumpToSelectedStep(); }
@@ -87,6 +89,10 @@ private:
     void setMainControlsEnabled(bool enabled) override;
     void showNotice(const QString& title, const QString& text) override;
 
+    void AnnounceOpenChannel();
+
+    const ChannelEngine& engine_;
+    const LanguageTable& texts_; // also the words of the notices' buttons
     MainWindow& window_;
     ChannelOperations operations_;
 };

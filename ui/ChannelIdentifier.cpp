@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ChannelIdentifier.h"
 
+#include "i18n/LanguageTable.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlTexts.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
@@ -48,6 +50,7 @@ QStringList SortedIdentifierEntries(QStringList entries) {
 }
 
 ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("ChannelIdentifier"));
     setWindowTitle(QStringLiteral("Channel Identifier"));
     setWindowIcon(ProgramIcon());
@@ -61,6 +64,11 @@ ChannelIdentifier::ChannelIdentifier() : QWidget(nullptr, Qt::Window) {
     auto* close = Control<QPushButton>(this, "Command1");
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     OnEscape(this, [close] { close->click(); });
+}
+
+void ChannelIdentifier::setLanguage(const LanguageTable& texts) {
+    SetCaptionText(Control<QLabel>(this, "Label1"), texts.text(u"IdentifierHeadingText"));
+    Control<QPushButton>(this, "Command1")->setText(texts.text(u"CloseText"));
 }
 
 void ChannelIdentifier::ShowFor(const ChannelArray& channels) {

@@ -10,6 +10,8 @@ class QListWidget;
 
 namespace halvex {
 
+class LanguageTable;
+
 // One entry per channel that holds a client's names, in channel order: the names, two blanks and the
 // channel number in brackets ("Ann Example  [12]").
 QStringList ChannelIdentifierEntries(const ChannelArray& channels);
@@ -29,6 +31,8 @@ public:
 
     // Refills the list from the channels' stored names and shows the window without waiting.
     void ShowFor(const ChannelArray& channels);
+    // The heading, the list's name and "Close" in the loaded language.
+    void setLanguage(const LanguageTable& texts);
 
     QListWidget* list() const { return list_; }
 

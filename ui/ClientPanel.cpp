@@ -120,7 +120,8 @@ std::vector<QWidget*> ClientPanel::tabOrder() const {
 }
 
 void ClientPanel::nameControls(const LanguageTable& texts) {
-    const QString programs = texts.text(u"ProgramListText");
+    // The client's programs, told apart from the open channel's list (ProgramListText).
+    const QString programs = texts.text(u"SelectedProgramsText");
     const QString clear = texts.text(u"ClearFieldText");
     const auto caption = [this](const char* label) { return Control<QLabel>(this, label)->text(); };
     const auto name = [this](const char* button, const QString& text) {
@@ -131,6 +132,7 @@ void ClientPanel::nameControls(const LanguageTable& texts) {
     name("Command24", clear.arg(caption("Label34")));
     name("Command21", clear.arg(caption("Label35")));
     name("Command22", clear.arg(programs));
+    name("Command19", texts.text(u"IdentifyChannelsText"));
     name("Command23",
          clear.arg(QStringList{caption("Label32"), caption("Label34"), caption("Label35"), programs}.join(
              QStringLiteral(", "))));

@@ -2,6 +2,7 @@
 #include "ui/ControlBox.h"
 
 #include "i18n/LanguageTable.h"
+#include "ui/Accessibility.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
@@ -23,8 +24,8 @@ constexpr FontSpec ButtonFont{Face::MsSansSerif, 8.25};
 
 const ControlSpec Controls[] = {
     {Kind::Button, "Start", 120, 360, 735, 375, "Start", ButtonFont},
-    {Kind::Button, "Pause", 120, 840, 735, 375, "Pause", ButtonFont},
-    {Kind::Button, "Hold", 120, 1320, 735, 375, "Hold", ButtonFont},
+    {Kind::ToggleButton, "Pause", 120, 840, 735, 375, "Pause", ButtonFont},
+    {Kind::ToggleButton, "Hold", 120, 1320, 735, 375, "Hold", ButtonFont},
     {Kind::Button, "Finish", 120, 1800, 735, 375, "Stop", ButtonFont},
     {Kind::Button, "Command25", 120, 3840, 855, 495, "Erase Channel", ButtonFont},
     {Kind::Button, "Command16", 120, 4440, 1215, 495, "Bioresonance Scan", ButtonFont},
@@ -53,6 +54,7 @@ ControlBox::ControlBox(QWidget* parent) : QGroupBox(parent) {
     SetBaseColour(programs_, colours::LightCyan);
     for (std::size_t i = 0; i < stateButtons_.size(); ++i)
         stateButtons_[i] = Control<QPushButton>(this, StateButtons[i]);
+
     erase_ = Control<QPushButton>(this, "Command25");
     close_ = Control<QPushButton>(this, "Command7");
     SetButtonColour(close_, colours::Red);
@@ -93,6 +95,9 @@ void ControlBox::paint(const StatusLook& look) {
         QFont f = button->font();
         f.setBold(i == bold);
         button->setFont(f);
+        // Pause and Hold tell a screen reader that they stand pressed while the channel is paused or held.
+        if (auto* toggle = qobject_cast<ToggleButton*>(button))
+            toggle->setOn(i == bold);
     }
     elapsed_->setEnabled(look.elapsedEditable);
     SetBackground(this, look.colour);
@@ -108,6 +113,7 @@ void ControlBox::nameControls(const LanguageTable& texts) {
     steps_->setAccessibleName(texts.text(u"StepListText"));
     elapsed_->setAccessibleName(texts.text(u"ElapsedSecondsText"));
     programs_->setAccessibleName(texts.text(u"ProgramListText"));
+    close_->setAccessibleName(texts.text(u"CloseControlBoxText"));
 }
 
 } // namespace halvex

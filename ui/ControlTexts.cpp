@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ControlTexts.h"
 
+#include "ui/Accessibility.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -14,13 +15,13 @@ namespace {
 
 void SetOn(QWidget* w, TextProperty property, const QString& text) {
     if (property == TextProperty::ToolTipText) {
-        w->setToolTip(text);
+        SetToolTipText(w, text);
         return;
     }
     if (w->isWindow())
         w->setWindowTitle(text);
     else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
+        SetCaptionText(label, text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
     else if (auto* frame = qobject_cast<QGroupBox*>(w))

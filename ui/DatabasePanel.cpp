@@ -168,6 +168,10 @@ std::vector<QWidget*> DatabasePanel::tabOrder() const {
 
 void DatabasePanel::nameControls(const LanguageTable& texts) {
     list_->setAccessibleName(texts.text(u"MSG6"));
+    // The buttons whose captions are signs are named by what they do.
+    Control<QPushButton>(frame_, "Command18")->setAccessibleName(texts.text(u"SelectAllDatabasesText"));
+    Control<QPushButton>(frame_, "Command5")->setAccessibleName(texts.text(u"ClearDatabasesText"));
+    Control<QPushButton>(frame_, "Command20")->setAccessibleName(texts.text(u"SendCustomSetsText"));
 }
 
 } // namespace halvex

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FormBuilder.h"
 
+#include "ui/Accessibility.h"
 #include "ui/CaptionButton.h"
 #include "ui/CaptionLabel.h"
 #include "ui/EventHooks.h"
@@ -44,6 +45,12 @@ QWidget* Create(const ControlSpec& c, QWidget* parent) {
     }
     case Kind::Button:
         return new CaptionButton(caption, parent);
+    case Kind::ToggleButton: {
+        // Its caption comes after it is made, so that a screen reader meets it as a ToggleButton.
+        auto* w = new ToggleButton(parent);
+        w->setText(caption);
+        return w;
+    }
     case Kind::CheckBox:
         return new QCheckBox(parent);
     case Kind::OptionButton:
@@ -97,7 +104,7 @@ void TieCaptions(QWidget* parent, std::span<const CaptionPair> pairs) {
         else
             caption->setBuddy(control);
         // A list does not look for its buddy label when a screen reader asks its name: it is given the
-        // caption's text (no language file sets a list's caption).
+        // caption's text, now and whenever SetCaptionText() changes it.
         if (qobject_cast<QAbstractItemView*>(control))
             control->setAccessibleName(caption->text());
     }

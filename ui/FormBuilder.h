@@ -18,6 +18,7 @@ enum class Kind {
     TextBox,      // QLineEdit: one line of free text
     NotesBox,     // QPlainTextEdit: several lines with a vertical scroll bar
     Button,       // QPushButton
+    ToggleButton, // a QPushButton that a screen reader knows as pressed or not (ToggleButton)
     CheckBox,     // QCheckBox without text: its caption is a Label beside it
     OptionButton, // QRadioButton without text, exclusive with its siblings in the same frame
     List,         // QListWidget: a short list filled line by line

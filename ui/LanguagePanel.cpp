@@ -2,6 +2,7 @@
 #include "ui/LanguagePanel.h"
 
 #include "i18n/LanguageList.h"
+#include "i18n/LanguageTable.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
@@ -133,6 +134,18 @@ void LanguagePanel::selectOption(int option) {
 void LanguagePanel::setRowCaption(const QString& label, const QString& caption) {
     if (auto* l = findChild<QLabel*>(label))
         l->setText(caption);
+}
+
+QString LanguagePanel::optionCaption(int option) const {
+    const int row = option - EnglishOption;
+    if (row < 0 || row >= Rows)
+        return {};
+    const auto* label = findChild<QLabel*>(QString::fromLatin1(LanguageRows()[std::size_t(row)].label));
+    return label ? label->text() : QString();
+}
+
+void LanguagePanel::nameControls(const LanguageTable& texts) {
+    Control<QPushButton>(this, "Command26")->setAccessibleName(texts.text(u"CloseLanguagesText"));
 }
 
 std::vector<QWidget*> LanguagePanel::tabOrder() const {

@@ -13,6 +13,8 @@ class QRadioButton;
 
 namespace halvex {
 
+class LanguageTable;
+
 // The language panel (Frame7), opened by the flag picture at the top of the window: one option button
 // and one label per offered language (Option4 with Label6 "English" to Option17 with Label58
 // "Pilipino"), a never-visible Option18 that only a stored setting selects, and the close button "X"
@@ -45,6 +47,10 @@ public:
     QPushButton* closeButton() const { return close_; }
     // Renames one row's label, named as the language list file names it; an unknown name changes nothing.
     void setRowCaption(const QString& label, const QString& caption);
+    // The name the row of Option<option> shows; empty for the hidden Option18.
+    QString optionCaption(int option) const;
+    // The close button's name for a screen reader.
+    void nameControls(const LanguageTable& texts);
 
 signals:
     // The operator chose the language of row `row` (from 0).

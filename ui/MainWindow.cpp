@@ -6,9 +6,11 @@
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Messages.h"
 #include "operations/BankOverview.h"
 #include "support/Dialogs.h"
 #include "support/ProgramInfo.h"
+#include "ui/Accessibility.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ChannelIdentifier.h"
 #include "ui/ClientPanel.h"
@@ -21,12 +23,13 @@
 #include "ui/Pictures.h"
 #include "ui/PresetControls.h"
 #include "ui/ProgramOptionsPanel.h"
+#include "ui/ScreenFit.h"
 #include "ui/SplashWindow.h"
 #include "ui/Twips.h"
 #include "ui/WaveformPanel.h"
 #include "ui/WidgetColours.h"
-#include "ui/WindowScale.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -35,11 +38,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
-
-#include <cmath>
 
 namespace halvex {
 
@@ -51,7 +55,6 @@ constexpr int WindowHeight = 8565;
 const ControlSpec TopRow[] = {
     {Kind::Button, "Command1", 6360, 0, 1095, 495, "Add Custom Frequency"},
     {Kind::Label, "Label18", 7680, 120, 3855, 255},
-    {Kind::Picture, "Image1", 11880, 0, 1140, 540},
     {Kind::Button, "Command10", 13200, 0, 975, 435, "Advanced"},
     {Kind::Button, "Command3", 14280, 0, 855, 450, "Quit"},
 };
@@ -66,15 +69,25 @@ const char* const OwnLockedControls[] = {"Command1", "Command3"};
 MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), language_(language), dialogs_(dialogs), workingFolder_(QDir::currentPath()),
       splash_(std::make_unique<SplashWindow>()), identifier_(std::make_unique<ChannelIdentifier>()) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MainWindowCaption());
     setWindowIcon(ProgramIcon());
 
-    surface_ = new QWidget(this);
+    // The surface holds every control at its full size. On a screen too small for it the window shows
+    // what the screen has room for and the surface scrolls; it is never drawn smaller, which would take
+    // its captions below a readable size.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("Form1Scroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    surface_ = new QWidget;
     surface_->setObjectName(QStringLiteral("Form1Surface"));
     surface_->setFont(MakeFont(Face::MsSansSerif, 8.25));
-    setCentralWidget(surface_);
-    setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    surface_->setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    scroll_->setWidget(surface_);
+    setCentralWidget(scroll_);
+    setFixedSize(surface_->size());
 
     // Creation order is drawing order: the panels that open over the others come after them, and the
     // channel buttons come last, so that no panel ever hides them.
@@ -93,6 +106,7 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     languagePanel_ = new LanguagePanel(surface_);
     languagePanel_->setGeometry(TwipRect(11640, 840, 2055, 4575));
     channelButtons_ = BuildChannelButtons(surface_);
+    announcer_ = new Announcer(surface_);
     settingControls_ = SettingControls(*this);
     for (const char* name : OwnLockedControls)
         lockedControls_.push_back(Control<QWidget>(surface_, name));
@@ -116,6 +130,11 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
 #endif
     // The session's end reaches the program as an application quit, which closes every window first.
     qApp->installEventFilter(this);
+    // On a scrolled surface the control that takes the focus (by Tab, Ctrl+F) is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && surface_->isAncestorOf(now))
+            scroll_->ensureWidgetVisible(now, 0, 0);
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -129,6 +148,11 @@ void MainWindow::BuildTopRow(QWidget* surface) {
     BuildControls(surface, TopRow);
     totalLabel_ = Control<QLabel>(surface, "Label18");
     totalLabel_->setWordWrap(false);
+    // The flag is a picture, stretched to its place, that a screen reader presents as a button.
+    auto* flag = new FlagButton(surface);
+    flag->setObjectName(QStringLiteral("Image1"));
+    flag->setGeometry(TwipRect(11880, 0, 1140, 540));
+    flag->setScaledContents(true);
     Control<QLabel>(surface, "Image1")->setPixmap(FlagPicture());
     Control<QLabel>(surface, "Image1")->setCursor(Qt::PointingHandCursor);
     // The flag is reached by Tab as well, and shows when it has the focus. A click on it leaves the focus
@@ -156,12 +180,15 @@ void MainWindow::ConnectPanels() {
     connect(languagePanel_->closeButton(), &QPushButton::clicked, flag,
             [flag] { flag->setFocus(Qt::OtherFocusReason); });
     OnClick(flag, [this] { ShowPanelOnTop(languagePanel_); });
-    OnKeyClick(flag, [this] {
+    const auto openLanguages = [this] {
         ShowPanelOnTop(languagePanel_);
         // From the keyboard, on into the panel: to the language chosen now.
         languagePanel_->option(languagePanel_->selectedOption() - EnglishOption)
             ->setFocus(Qt::TabFocusReason);
-    });
+    };
+    OnKeyClick(flag, openLanguages);
+    // A screen reader's press of the flag is a press from the keyboard.
+    connect(Control<FlagButton>(surface_, "Image1"), &FlagButton::activated, this, openLanguages);
     for (int i = 0; i < ChannelCount; ++i)
         connect(channelButtons_[std::size_t(i)], &QPushButton::clicked, this,
                 [this, i] { emit channelButtonClicked(i); });
@@ -232,15 +259,32 @@ void MainWindow::SetTabOrder() {
 
 void MainWindow::NameControls() {
     for (int i = 0; i < ChannelCount; ++i) {
-        channelButtons_[std::size_t(i)]->setAccessibleName(language_.text(u"MSG15") + u' ' +
-                                                           QString::number(i + 1));
+        NameChannelButton(i);
         ShowChannelDescription(i);
     }
-    Control<QLabel>(surface_, "Image1")->setAccessibleName(language_.text(u"LanguageText"));
+    // The flag says which language is in use; the panel's row shows its name in that language.
+    Control<QLabel>(surface_, "Image1")
+        ->setAccessibleName(language_.text(u"LanguageText") + QStringLiteral(": ") +
+                            languagePanel_->optionCaption(languagePanel_->selectedOption()));
     databasePanel_->nameControls(language_);
     clientPanel_->nameControls(language_);
     controlBox_->nameControls(language_);
     advancedMenu_->nameControls(language_);
+    languagePanel_->nameControls(language_);
+}
+
+void MainWindow::NameChannelButton(int channel) {
+    // "Channel 5, 40%": the number and the progress the caption shows below it.
+    const std::size_t c = std::size_t(channel);
+    QString name = language_.text(u"MSG15") + u' ' + QString::number(channel + 1);
+    if (!channelProgress_[c].isEmpty())
+        name += QStringLiteral(", ") + channelProgress_[c];
+    if (channelButtons_[c]->accessibleName() != name)
+        channelButtons_[c]->setAccessibleName(name);
+}
+
+void MainWindow::Announce(const QString& sentence) {
+    announcer_->say(sentence);
 }
 
 void MainWindow::setEngine(ChannelEngine* engine) {
@@ -327,13 +371,13 @@ void MainWindow::ShowRefreshRate(const RefreshRate& rate) {
     advancedMenu_->refreshRateField()->setText(rate.fieldText);
     if (timer_)
         timer_->setIntervalMs(rate.intervalMs);
-    gateLabel_ = rate.gateLabel;
-    optionsPanel_->gateLabel()->setText(gateLabel_);
+    gateHertz_ = rate.gateHertz;
+    optionsPanel_->gateLabel()->setText(GateCaption(language_, gateHertz_));
 }
 
 void MainWindow::RestoreGateLabel() {
-    if (!gateLabel_.isEmpty())
-        optionsPanel_->gateLabel()->setText(gateLabel_);
+    if (!gateHertz_.isEmpty())
+        optionsPanel_->gateLabel()->setText(GateCaption(language_, gateHertz_));
 }
 
 void MainWindow::ResetValues() {
@@ -456,20 +500,23 @@ void MainWindow::FitToScreen(QScreen* screen) {
 }
 
 void MainWindow::FitTo(QSize available) {
-    const QSize full(Px(WindowWidth), Px(WindowHeight));
     // The frame is known once the window system has framed the window; until then only the window.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const double factor = FitFactor(full, frame, available);
-    if (factor == scale_)
-        return;
-    scale_ = factor;
-    ScaleControls(surface_, factor);
-    setFixedSize(int(std::lround(full.width() * factor)), int(std::lround(full.height() * factor)));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+    setFixedSize(FittedWindowSize(surface_->size(), available - frame, bar));
+}
+
+bool MainWindow::scrolls() const {
+    return scroll_->horizontalScrollBar()->maximum() > 0 || scroll_->verticalScrollBar()->maximum() > 0;
 }
 
 void MainWindow::setChannelCaption(int channel, const QString& caption) {
-    if (channel >= 0 && channel < ChannelCount)
-        channelButtons_[std::size_t(channel)]->setText(caption);
+    if (channel < 0 || channel >= ChannelCount)
+        return;
+    channelButtons_[std::size_t(channel)]->setText(caption);
+    const qsizetype lineEnd = caption.indexOf(u'\n');
+    channelProgress_[std::size_t(channel)] = lineEnd < 0 ? QString() : caption.mid(lineEnd + 1);
+    NameChannelButton(channel);
 }
 
 void MainWindow::setChannelToolTip(int channel, const QString& tip) {

@@ -19,11 +19,13 @@
 
 class QLabel;
 class QScreen;
+class QScrollArea;
 class QPushButton;
 
 namespace halvex {
 
 class AdvancedMenu;
+class Announcer;
 class ChannelEngine;
 class ChannelIdentifier;
 class ClientPanel;
@@ -93,16 +95,18 @@ public:
     void ApplyRefreshRate();
     // Puts a worked-out rate in place: the field's text, the timer's interval and the gate label.
     void ShowRefreshRate(const RefreshRate& rate);
-    // After a language load: the gate label shows the rate's gate frequency again, not the language
-    // file's caption (which names the default rate's).
+    // After a language load: the gate label shows the rate's gate frequency again in the new language's
+    // words, not the language file's caption of Label47 (which names the default rate's).
     void RestoreGateLabel();
 
-    // Draws the window at its full size where it fits `available` (a screen's free area), or smaller as
-    // a whole, every control and font by one factor, so that none of them, Quit included, is out of
-    // reach. Showing the window and moving it to another screen fit it to that screen.
+    // Gives the window its full size where it fits `available` (a screen's free area); on a smaller
+    // screen the window takes the free area and its surface scrolls, so that every control, Quit
+    // included, can be reached at its full size. Showing the window and moving it to another screen fit
+    // it to that screen.
     void FitTo(QSize available);
-    // The factor the window is drawn at: 1 at its full size.
-    double drawnScale() const { return scale_; }
+    // Whether the surface is larger than the window shows, so that it scrolls.
+    bool scrolls() const;
+    QScrollArea* scrollArea() const { return scroll_; }
 
     // Shows the control box over the other panels (the channel buttons above it stay in front), brings
     // the window to the front and puts the keyboard into the box.
@@ -131,6 +135,9 @@ public:
     // buttons) their names for a screen reader, and the channel buttons their state words, in the
     // language loaded now. Runs again after every language load.
     void NameControls();
+    // Says a sentence to a screen reader (see Announcer), such as the state an operation left the open
+    // channel in.
+    void Announce(const QString& sentence);
     DatabasePanel* databasePanel() const { return databasePanel_; }
     ProgramOptionsPanel* optionsPanel() const { return optionsPanel_; }
     WaveformPanel* waveformPanel() const { return waveformPanel_; }
@@ -190,6 +197,8 @@ private:
     // The state words, the description and the tooltip of one channel button, after a change of its
     // state, its note or the language.
     void ShowChannelDescription(int channel);
+    // A channel button's name: its number and its progress.
+    void NameChannelButton(int channel);
 
     const LanguageTable& language_;
     Dialogs& dialogs_;
@@ -202,6 +211,7 @@ private:
     ProgramSelection selection_;
     ProgramTotal programTotal_;
 
+    QScrollArea* scroll_;
     QWidget* surface_;
     QLabel* totalLabel_ = nullptr;
     DatabasePanel* databasePanel_ = nullptr;
@@ -214,18 +224,19 @@ private:
     SettingControls settingControls_;
     std::vector<QWidget*> lockedControls_; // what a channel's open control box disables
     ChannelButtons channelButtons_{};
+    Announcer* announcer_ = nullptr;
     std::array<QString, ChannelCount> channelNotes_;
+    std::array<QString, ChannelCount> channelProgress_;      // the caption's second line, "40%"
     std::array<QString, ChannelCount> channelDescriptions_;  // as the tooltips show them now
     std::array<std::int32_t, ChannelCount> channelStates_{}; // as the buttons' colours show them
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<ChannelIdentifier> identifier_;
 
-    QString gateLabel_; // Label47 as the rate last set it; empty until a rate was set
+    QString gateHertz_; // the gate frequency Label47 shows, as the rate last set it; empty until then
     bool unloading_ = false;
     bool sessionSaveRequested_ = false; // the desktop session has asked to save at least once
     bool sessionEnding_ = false;        // the session's quit is closing the windows right now
     bool centred_ = false;
-    double scale_ = 1;
 };
 
 } // namespace halvex

@@ -5,6 +5,7 @@
 #include "i18n/LanguageTable.h"
 #include "support/Dialogs.h"
 #include "support/TextFile.h"
+#include "ui/Accessibility.h"
 #include "ui/ControlTexts.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
@@ -71,6 +72,7 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
                          QWidget* parent)
     : QWidget(parent, Qt::Window), workingFolder_(std::move(workingFolder)),
       reloadDatabase_(std::move(reloadDatabase)), dialogs_(dialogs) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("ManualEntry"));
     setWindowTitle(QStringLiteral("Manual Program Entry"));
     setWindowIcon(ProgramIcon());
@@ -104,12 +106,20 @@ ManualEntry::ManualEntry(QString workingFolder, std::function<void()> reloadData
     // Nothing has been typed yet: the name is what the window asks for first.
     SetBaseColour(name_, colours::LightRed);
 
-    write_->setToolTip(QStringLiteral("Add the program to the database"));
-    cancel_->setToolTip(QStringLiteral("Exit without making any changes to the database"));
+    write_->setToolTip(LanguageTable::BuiltInText(u"CustomWriteTipText"));
+    cancel_->setToolTip(LanguageTable::BuiltInText(u"CustomCancelTipText"));
     SetButtonColour(cancel_, colours::LightRed);
     connect(write_, &QPushButton::clicked, this, &ManualEntry::WriteCustomSet);
     connect(cancel_, &QPushButton::clicked, this, &ManualEntry::CancelCustomEntry);
     OnEscape(this, [this] { cancel_->click(); });
+}
+
+void ManualEntry::setLanguage(const LanguageTable& texts) {
+    texts_ = &texts;
+    write_->setText(texts.text(u"CustomWriteText"));
+    cancel_->setText(texts.text(u"CustomCancelText"));
+    SetToolTipText(write_, texts.text(u"CustomWriteTipText"));
+    SetToolTipText(cancel_, texts.text(u"CustomCancelTipText"));
 }
 
 void ManualEntry::Open() {

@@ -34,8 +34,9 @@ public:
                 QWidget* parent = nullptr);
 
     void setWorkingFolder(const QString& folder) { workingFolder_ = folder; }
-    // The language table its message takes its words from; the built-in English until it is set.
-    void setLanguage(const LanguageTable& texts) { texts_ = &texts; }
+    // The language table the window's messages and the texts of its two buttons come from; the buttons
+    // take the loaded language's texts at once, and again at each later call.
+    void setLanguage(const LanguageTable& texts);
 
     // OpenCustomEntry: shows the window without waiting, on top, with the focus in the name field.
     void Open();

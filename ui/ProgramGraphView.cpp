@@ -6,6 +6,7 @@
 #include "i18n/LanguageTable.h"
 #include "operations/BankOverview.h"
 #include "support/Numbers.h"
+#include "ui/Accessibility.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -17,10 +18,60 @@ namespace halvex {
 
 ProgramGraphView::ProgramGraphView(const ChannelEngine& engine, const LanguageTable& texts, QWidget* parent)
     : QWidget(parent), engine_(engine), texts_(texts) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("ProgramGraph"));
     setMinimumSize(360, 160);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    retranslate();
+}
+
+void ProgramGraphView::retranslate() {
+    setAccessibleName(texts_.text(u"GraphTitleText"));
+    Describe();
+}
+
+void ProgramGraphView::Describe() {
+    // Only a change is sent to a screen reader; the overview sets the channel again several times a
+    // second.
+    const QString text = Description();
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
+}
+
+QString ProgramGraphView::StepWords(const GraphStep& step) const {
+    QString hertz;
+    if (step.rest())
+        hertz = texts_.text(u"GraphRestText");
+    else if (step.to != step.from)
+        hertz = NumberText(step.from) + QStringLiteral(" - ") + NumberText(step.to) + QStringLiteral(" Hz");
+    else
+        hertz = NumberText(step.from) + QStringLiteral(" Hz");
+    return texts_.text(u"GraphStepText")
+        .replace(QStringLiteral("%1"), QString::number(step.step))
+        .replace(QStringLiteral("%2"), hertz)
+        .replace(QStringLiteral("%3"), OverviewDurationText(step.seconds));
+}
+
+QString ProgramGraphView::Description() {
+    if (channel_ < 0)
+        return texts_.text(u"GraphChooseText");
+    QStringList parts{HeadText()};
+    const ProgramGraph& g = graph();
+    if (!g.steps().empty()) {
+        QString range = NumberText(g.lowestHertz()) + QStringLiteral(" Hz");
+        if (g.highestHertz() != g.lowestHertz())
+            range += QStringLiteral(" - ") + NumberText(g.highestHertz()) + QStringLiteral(" Hz");
+        parts << texts_.text(u"GraphSummaryText")
+                     .replace(QStringLiteral("%1"), QString::number(g.steps().size()))
+                     .replace(QStringLiteral("%2"), OverviewDurationText(g.totalSeconds()))
+                     .replace(QStringLiteral("%3"), range);
+        const ChannelState& c = engine_.channels[std::size_t(channel_)];
+        for (const GraphStep& step : g.steps())
+            if (c.status != Stopped && step.step == c.stepIndex)
+                parts << StepWords(step);
+    }
+    return parts.join(QStringLiteral(". "));
 }
 
 void ProgramGraphView::setChannel(int channel) {
@@ -31,6 +82,7 @@ void ProgramGraphView::setChannel(int channel) {
         load_ = 0;
         graph_ = ProgramGraph();
     }
+    Describe();
     update();
 }
 
@@ -58,7 +110,7 @@ QString ProgramGraphView::HeadText() const {
         head += QStringLiteral("   ") + texts_.text(u"GraphGateText");
     if (c.applyPattern > 0)
         head += QStringLiteral("   ") + texts_.text(u"OverviewApplyText") + QStringLiteral(": ") +
-                ApplyPatternNames().value(c.applyPattern);
+                ApplyPatternName(texts_, c.applyPattern);
     return head;
 }
 
@@ -88,19 +140,7 @@ std::vector<ProgramGraphView::ValueLabel> ProgramGraphView::ValueLabels() {
 
 QString ProgramGraphView::StepText(double x) {
     const auto step = graph().StepAt(plotArea(), x);
-    if (!step)
-        return {};
-    QString hertz;
-    if (step->rest())
-        hertz = texts_.text(u"GraphRestText");
-    else if (step->to != step->from)
-        hertz = NumberText(step->from) + QStringLiteral(" - ") + NumberText(step->to) + QStringLiteral(" Hz");
-    else
-        hertz = NumberText(step->from) + QStringLiteral(" Hz");
-    return texts_.text(u"GraphStepText")
-        .replace(QStringLiteral("%1"), QString::number(step->step))
-        .replace(QStringLiteral("%2"), hertz)
-        .replace(QStringLiteral("%3"), OverviewDurationText(step->seconds));
+    return step ? StepWords(*step) : QString();
 }
 
 bool ProgramGraphView::event(QEvent* event) {
@@ -131,6 +171,7 @@ void ProgramGraphView::paintEvent(QPaintEvent*) {
     const ProgramGraph& g = graph();
     const QFontMetrics metrics = fontMetrics();
 
+    // Above the plot: the channel, the gate and the Apply pattern.
     p.setPen(Qt::black);
     p.drawText(QRectF(area.left(), 0, area.width(), area.top()), Qt::AlignLeft | Qt::AlignVCenter,
                HeadText());

@@ -38,12 +38,21 @@ public:
     QString HeadText() const;
     // What the tooltip says for the horizontal position x; empty where no step is.
     QString StepText(double x);
+    // The graph in words, its description for a screen reader: the channel with its gate and Apply
+    // pattern, its steps, total time and frequency range, and the step it is at; or the hint to choose a
+    // row when no channel is shown.
+    QString Description();
+    // The name and description again, in the loaded language.
+    void retranslate();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    QString StepWords(const GraphStep& step) const;
+    void Describe();
+
     const ChannelEngine& engine_;
     const LanguageTable& texts_;
     int channel_ = -1;

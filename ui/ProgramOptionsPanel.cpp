@@ -33,7 +33,9 @@ const ControlSpec Controls[] = {
     {Kind::CheckBox, "Check6", 120, 1560, 255, 255},
     {Kind::Label, "Label47", 360, 1560, 3135, 255, "4 Hz Gate"},
     {Kind::Label, "Label8", 120, 1920, 480, 255, "Apply"},
-    {Kind::DropDown, "Combo2", 600, 1890, 2895, 315},
+    // 2955 wide rather than 2895: the longest pattern names ("Octal Harmonics 12 Stage Wobble") need
+    // the 60 twips more to stand whole in the closed list.
+    {Kind::DropDown, "Combo2", 600, 1890, 2955, 315},
     {Kind::CheckBox, "Check13", 120, 2280, 255, 255},
     {Kind::Label, "Label36", 360, 2280, 3195, 255, "Skip Concurrent Duplicate Frequencies"},
     {Kind::Label, "Label29", 120, 2640, 960, 255, "Optimize for"},
@@ -46,6 +48,10 @@ const CaptionPair Captions[] = {
     {"Text14", "Label52"}, {"Text2", "Label10"},  {"Text3", "Label12"}, {"Text4", "Label14"},
     {"Text11", "Label49"}, {"Check6", "Label47"}, {"Combo2", "Label8"}, {"Check13", "Label36"},
 };
+// The units after the fields ("X" times, "%"): each is a second label of its field, after its caption,
+// so that a screen reader reads the field's caption and its unit together.
+const CaptionPair Units[] = {
+    {"Text2", "Label11"}, {"Text3", "Label13"}, {"Text4", "Label15"}, {"Text11", "Label50"}};
 
 } // namespace
 
@@ -54,6 +60,7 @@ ProgramOptionsPanel::ProgramOptionsPanel(QWidget* parent)
     setObjectName(QStringLiteral("Frame6"));
     BuildControls(this, Controls);
     TieCaptions(this, Captions);
+    TieCaptions(this, Units);
     SetBackground(this, colours::LightGreen);
 
     apply_ = Control<QComboBox>(this, "Combo2");
@@ -111,6 +118,12 @@ void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
     dutyCycle_->setText(options.dutyCycle);
     if (options.applyPattern >= 0 && options.applyPattern < apply_->count())
         apply_->setCurrentIndex(options.applyPattern);
+}
+
+void ProgramOptionsPanel::showApplyNames(const QStringList& names) {
+    // Entry by entry, so that the chosen pattern stays chosen.
+    for (int i = 0; i < apply_->count() && i < names.size(); ++i)
+        apply_->setItemText(i, names[i]);
 }
 
 std::vector<QWidget*> ProgramOptionsPanel::tabOrder() const {

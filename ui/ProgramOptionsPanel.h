@@ -25,6 +25,8 @@ public:
     // The panel's part of the options; the waveform is the Waveform frame's.
     void readInto(ProgramOptions& options) const;
     void showOptions(const ProgramOptions& options);
+    // The Apply drop-down's entries take these names, in slot order; the chosen entry stays chosen.
+    void showApplyNames(const QStringList& names);
 
     QLineEdit* multiplierField() const { return multiplier_; }                   // Text14
     QLineEdit* repeatEachFrequencyField() const { return repeatEachFrequency_; } // Text2

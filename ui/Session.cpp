@@ -15,6 +15,7 @@
 #include "ui/ControlTexts.h"
 #include "ui/LanguagePanel.h"
 #include "ui/ManualEntry.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/Platform.h"
 #include "ui/ProgramOptionsPanel.h"
 #include "ui/SplashWindow.h"
@@ -46,8 +47,8 @@ Session::Session(QString workingDirectory, Platform platform)
 
     connect(window_.get(), &MainWindow::quitClicked, this, [this] { Quit(); });
     // The window closes only as the program ends; when the desktop session closes it, the program ends
-    // with it (nothing is saved then).
-    connect(window_.get(), &MainWindow::closed, this, &Session::End);
+    // with it (nothing is saved then, and the generators are silenced).
+    connect(window_.get(), &MainWindow::closed, this, &Session::EndUnsaved);
     connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
     connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
@@ -98,6 +99,7 @@ void Session::applyLanguage(const LanguageLoad& load) {
         window_->languagePanel()->selectOption(*load.selectOption);
     if (!load.fileLoaded)
         return;
+    qtTranslation_.Choose(QtLanguagesFor(window_->languagePanel()->selectedOption()));
     for (const ControlText& t : load.controlTexts) {
         switch (t.key->window) {
         case TextWindow::Main:
@@ -111,7 +113,13 @@ void Session::applyLanguage(const LanguageLoad& load) {
             break;
         }
     }
+    // The windows that are not open take the language as well, what a screen reader reads of them too.
+    window_->channelIdentifier().setLanguage(texts_);
+    customEntry().setLanguage(texts_);
     window_->RestoreGateLabel();
+    window_->optionsPanel()->showApplyNames(ApplyPatternNames(texts_));
+    if (manualEntry_)
+        manualEntry_->setLanguage(texts_);
     window_->NameControls();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
@@ -144,6 +152,20 @@ bool Session::Quit() {
     if (!ended && !ended_)
         watch_.start();
     return ended;
+}
+
+void Session::EndUnsaved() {
+    if (ended_)
+        return;
+    SilenceForEnd();
+    End();
+}
+
+void Session::SilenceForEnd() {
+    if (ended_)
+        return;
+    watch_.stop();
+    lifecycle_->SilenceForEnd();
 }
 
 void Session::BringToFront() {
@@ -187,6 +209,7 @@ void Session::showApplyPatterns(const QStringList& names, int selected) {
         apply->clear();
         apply->addItems(names);
     }
+    window_->optionsPanel()->showApplyNames(ApplyPatternNames(texts_));
     apply->setCurrentIndex(0);
     apply->setCurrentIndex(selected);
 }
@@ -288,6 +311,10 @@ void Session::addDeviceName(const QString& name) {
     window_->advancedMenu()->portList()->addItem(name);
 }
 
+void Session::addChannelDeviceName(int channel, const QString& name) {
+    window_->advancedMenu()->addChannelDevice(channel + 1, name, texts_);
+}
+
 void Session::addDeviceProblem(const QString& line, const QString& why) {
     QListWidget* list = window_->advancedMenu()->portList();
     list->addItem(line);
@@ -346,6 +373,7 @@ void Session::showGeneratorNotice(const QString& title, const QString& text) {
     }
     generatorNotice_->setWindowTitle(title);
     generatorNotice_->setText(text);
+    ShowButtonTexts(*generatorNotice_, texts_);
     generatorNotice_->show();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/BankOverviewWindow.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
+#include "ui/QtTranslation.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -66,6 +67,15 @@ public:
     // it ended.
     bool Quit();
 
+    // The program ends some other way than Quit: a termination signal, or the end of the desktop
+    // session (which closes the main window). Every generator is set to 0 Hz, nothing is saved, and the
+    // windows go. Nothing happens once the program has ended.
+    void EndUnsaved();
+    // The same for an end in which the windows are out of reach (the display connection is lost): the
+    // generators only.
+    void SilenceForEnd();
+    bool hasEnded() const { return ended_; }
+
     // How long Quit waits for the reports still being sent; those it cannot wait for are logged in
     // Email.log as not sent.
     static constexpr int DefaultMailWaitMs = Lifecycle::DefaultMailWaitMs;
@@ -93,6 +103,7 @@ public:
     // DiscoveryView.
     void setSearchProgress(const QString& text) override;
     void addDeviceName(const QString& name) override;
+    void addChannelDeviceName(int channel, const QString& name) override;
     void addDeviceProblem(const QString& line, const QString& why) override;
     void setGeneratorCount(const QString& text) override;
     void setChannelVisible(int channel, bool visible) override;
@@ -160,6 +171,7 @@ private:
     QTimer watch_;
     QPointer<QMessageBox> generatorNotice_;
     QString simulatedBank_;
+    QtTranslation qtTranslation_; // Qt's own words in the language loaded now
     bool ended_ = false;
 };
 

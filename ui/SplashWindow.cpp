@@ -2,6 +2,7 @@
 #include "ui/SplashWindow.h"
 
 #include "support/ProgramInfo.h"
+#include "ui/Accessibility.h"
 #include "ui/FormBuilder.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
@@ -38,6 +39,7 @@ const ControlSpec Controls[] = {
 } // namespace
 
 SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("frmSplash1"));
     setWindowIcon(ProgramIcon());
     SetBackground(this, colours::White);
@@ -51,6 +53,8 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
     status_ = Control<QLabel>(this, "Label1");
     status_->setAlignment(Qt::AlignCenter);
     status_->setWordWrap(false);
+    // The window has no title bar; a screen reader names it by the product name it shows.
+    setAccessibleName(Control<QLabel>(this, "lblProductName")->text());
     version_ = Control<QLabel>(this, "Label2");
     version_->setWordWrap(false);
 }

@@ -8,6 +8,10 @@
 
 namespace halvex {
 
+double ShownPoints(const QFont& font) {
+    return QFontInfo(font).pointSizeF();
+}
+
 bool TextFits(const QFont& font, const QRect& room, int flags, const QString& text) {
     const QFontMetrics metrics(font);
     const QRect needed = metrics.boundingRect(room, flags, text);
@@ -24,10 +28,15 @@ bool TextFits(const QFont& font, const QRect& room, int flags, const QString& te
 QFont FittingFont(const QFont& font, const QRect& room, int flags, const QString& text, double floor) {
     QFont shown = font;
     qreal size = shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
-    const qreal smallest = std::min<qreal>(size, floor);
-    while (!TextFits(shown, room, flags, text) && size > smallest) {
-        size = std::max(smallest, size - 0.5);
-        shown.setPointSizeF(size);
+    // A font that already stands below the floor keeps its own size.
+    const double smallest = std::min(ShownPoints(shown), floor);
+    while (!TextFits(shown, room, flags, text)) {
+        QFont smaller = shown;
+        smaller.setPointSizeF(size - 0.5);
+        if (size - 0.5 <= 0 || ShownPoints(smaller) < smallest - 0.001)
+            break;
+        size -= 0.5;
+        shown = smaller;
     }
     return shown;
 }

@@ -29,9 +29,10 @@ Answer Halvex(const QStringList& arguments) {
         p.waitForFinished();
         return {};
     }
+    // The lines end as the system's console programs end them: CR LF on Windows.
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+            QString::fromLocal8Bit(p.readAllStandardOutput().replace("\r\n", "\n")),
+            QString::fromLocal8Bit(p.readAllStandardError().replace("\r\n", "\n"))};
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {

@@ -21,16 +21,15 @@ TEST(RefreshRate, TheOperatorsRateStaysBetweenOneAnd66) {
         const char* gate;
     };
     const Case cases[] = {
-        {"8", "8", 125, 0.125f, "4 Hz Gate."},        {"0", "1", 1000, 1.0f, ".5 Hz Gate."},
-        {"text", "1", 1000, 1.0f, ".5 Hz Gate."},     {"100", "66", 15, 0.015f, "33 Hz Gate."},
-        {"8.5", "8.5", 118, 0.118f, "4.25 Hz Gate."}, {"3", "3", 333, 0.333f, "1.5 Hz Gate."},
+        {"8", "8", 125, 0.125f, "4"},    {"0", "1", 1000, 1.0f, ".5"},        {"text", "1", 1000, 1.0f, ".5"},
+        {"100", "66", 15, 0.015f, "33"}, {"8.5", "8.5", 118, 0.118f, "4.25"}, {"3", "3", 333, 0.333f, "1.5"},
     };
     for (const Case& c : cases) {
         const RefreshRate r = SetRefreshRate(QString::fromLatin1(c.typed));
         EXPECT_EQ(r.fieldText, c.field) << c.typed;
         EXPECT_EQ(r.intervalMs, c.intervalMs) << c.typed;
         EXPECT_EQ(TickSecondsOf(r.intervalMs), c.tickSeconds) << c.typed;
-        EXPECT_EQ(r.gateLabel, c.gate) << c.typed;
+        EXPECT_EQ(r.gateHertz, c.gate) << c.typed;
     }
 }
 
@@ -51,7 +50,7 @@ TEST(RefreshRate, StartUpHasItsOwnGuard) {
         EXPECT_EQ(r.fieldText, c.field) << c.stored;
         EXPECT_EQ(r.intervalMs, c.intervalMs) << c.stored;
     }
-    EXPECT_EQ(StartupRefreshRate(u"8").gateLabel, "4 Hz Gate.");
+    EXPECT_EQ(StartupRefreshRate(u"8").gateHertz, "4");
 }
 
 TEST(SchedulerTimer, TheTickLengthIsTheIntervalTheTimerHolds) {

@@ -98,6 +98,23 @@ TEST_P(ShippedFile, HoldsEveryKeyOnceAndEveryOtherLineIsAComment) {
     EXPECT_EQ(texts.controlTexts.size(), qsizetype(ControlKeys().size()));
 }
 
+// The words that once stayed English in every language: each file says them in its own, and the gate
+// label keeps the place of the gate's frequency.
+TEST_P(ShippedFile, SaysThePatternsTheGateAndTheCustomSetButtonInItsOwnWords) {
+    const QString path = QDir(kShipped).filePath(QString::fromLatin1(GetParam().fileName));
+    LanguageTable table;
+    ApplyTableTexts(ParseLanguageFile(ReadTextLines(path).lines), table);
+    EXPECT_TRUE(table.text(u"GateLabelText").contains(u"%1")) << table.text(u"GateLabelText").toStdString();
+    if (GetParam().option == EnglishOption)
+        return;
+    QStringList keys = {QStringLiteral("GateLabelText"), QStringLiteral("CustomWriteText")};
+    for (int slot = 0; slot < 28; ++slot)
+        keys.append(QStringLiteral("ApplyPattern%1Text").arg(slot));
+    for (const QString& key : keys)
+        EXPECT_NE(table.text(key), LanguageTable::BuiltInText(key))
+            << key.toStdString() << " is still English";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedFile,
                          testing::ValuesIn(LanguageRows().begin(), LanguageRows().end()),
                          [](const auto& info) {

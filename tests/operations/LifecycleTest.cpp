@@ -452,9 +452,8 @@ TEST_F(LifecycleTest, StartKeepsTheRefreshRateInsideItsGuard) {
         int intervalMs;
         const char* gate;
     } cases[] = {
-        {"0", "0.125", 8000, ".0625 Hz Gate."},  {"", "0.125", 8000, ".0625 Hz Gate."},
-        {"-4", "0.125", 8000, ".0625 Hz Gate."}, {"250", "100", 10, "50 Hz Gate."},
-        {"100", "100", 10, "50 Hz Gate."},       {"8", "8", 125, "4 Hz Gate."},
+        {"0", "0.125", 8000, ".0625"}, {"", "0.125", 8000, ".0625"}, {"-4", "0.125", 8000, ".0625"},
+        {"250", "100", 10, "50"},      {"100", "100", 10, "50"},     {"8", "8", 125, "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -466,7 +465,7 @@ TEST_F(LifecycleTest, StartKeepsTheRefreshRateInsideItsGuard) {
         ASSERT_TRUE(rig.view.rate);
         EXPECT_EQ(rig.view.rate->fieldText, c.shown);
         EXPECT_EQ(rig.view.rate->intervalMs, c.intervalMs);
-        EXPECT_EQ(rig.view.rate->gateLabel, c.gate);
+        EXPECT_EQ(rig.view.rate->gateHertz, c.gate);
     }
 }
 

@@ -662,7 +662,7 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
 
     // In another language the mark speaks that language.
     session->LoadLanguage(10); // Deutsch
-    EXPECT_EQ(button->accessibleName(), "Kanal 1");
+    EXPECT_TRUE(button->accessibleName().startsWith("Kanal 1, ")) << button->accessibleName().toStdString();
     EXPECT_TRUE(button->accessibleDescription().endsWith("\nKanal 1: Generator nicht verbunden"))
         << button->accessibleDescription().toStdString();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionFixture.h"
 
+#include "engine/ChannelControl.h"
 #include "i18n/LanguageList.h"
 #include "i18n/Messages.h"
 #include "ui/AdvancedMenu.h"
@@ -21,9 +22,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace halvex::test {
 namespace {
@@ -345,16 +343,17 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
 }
 
-TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyThroughALanguageChoice) {
+TEST_F(SessionStart, TheGateLabelKeepsTheRatesFrequencyInTheChosenLanguage) {
     OpenBank({1});
     WriteConfig({"Text5=1", "Text8=10"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
     QLabel* gate = Named<QLabel>(*session, "Label47");
     EXPECT_EQ(gate->text(), "5 Hz Gate.");
-    for (const char* option : {"Option10", "Option4"}) { // Deutsch, then English
+    // Not the language file's caption of Label47, which names the default rate's 4 Hz.
+    for (const auto& [option, shown] : {std::pair{"Option10", "5-Hz-Taktung"}, {"Option4", "5 Hz Gate."}}) {
         QTest::mouseClick(Named<QRadioButton>(*session, option), Qt::LeftButton);
-        EXPECT_EQ(gate->text(), "5 Hz Gate.") << option;
+        EXPECT_EQ(gate->text(), QString::fromUtf8(shown)) << option;
     }
     EXPECT_EQ(session->window().clientPanel()->title(), "Channel Data") << "the language was not switched";
 }
@@ -440,6 +439,55 @@ TEST_F(SessionStart, OnlyTheEndOfTheDesktopSessionClosesTheWindow) {
     }
 }
 
+// The desktop session ends while a channel runs: its generator and every other one is set to 0 Hz,
+// and nothing is saved.
+TEST_F(SessionStart, TheEndOfTheDesktopSessionSilencesTheGeneratorsAndSavesNothing) {
+    OpenBank({1, 2});
+    WriteConfig({"Text5=2"});
+    const QByteArray config = FileBytes("HalvexConfig.txt");
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&session->window()));
+    ChannelEngine& engine = session->engine();
+    LoadStepTable(engine, 0, {"1000;100"});
+    ASSERT_TRUE(StartChannel(engine, 0, "1"));
+    engine.Tick();
+    ASSERT_TRUE(RunEventsUntil([&] { return sim.generator(1).frequencyHz == 1000; }, 2000));
+    const qint64 sentToTwo = sim.lineCount(2);
+
+    session->window().SessionSaveRequested();
+    // As in the program, which ends by itself rather than when its last window closes.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    const int exited = QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    ASSERT_EQ(exited, 0);
+    EXPECT_TRUE(session->hasEnded());
+    EXPECT_TRUE(RunEventsUntil([&] { return sim.generator(1).frequencyHz == 0; }, 2000));
+    EXPECT_TRUE(sim.waitForLines(2, sentToTwo + 1, 2000));
+    EXPECT_EQ(Received(2, sentToTwo + 1).last(), "bf000000000");
+    EXPECT_EQ(FileBytes("HalvexConfig.txt"), config);
+    EXPECT_FALSE(QFile::exists(dir.filePath("ChannelData.txt")));
+}
+
+// Quit stops the watch for pulled adapters while it asks; answered No, the watch runs again.
+TEST_F(SessionStart, ACancelledQuitWatchesForPulledAdaptersAgain) {
+    OpenBank({1});
+    WriteConfig({"Text5=1"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    dialogs.expectAsk(kQuit, kQuitTitle, false);
+    ASSERT_FALSE(session->Quit());
+    sim.unplug(1);
+    EXPECT_TRUE(RunEventsUntil([&] { return session->engine().bank().generatorGone(0); },
+                               4 * GeneratorDiscovery::WatchIntervalMs));
+}
+
 // The splash of Quit and the one of the driver installer are on the screen, with their text, before
 // the saving or the installer begins (nothing else would paint them: the program ends right after).
 TEST_F(SessionStart, TheQuitAndInstallerSplashesArePaintedBeforeTheirWork) {
@@ -515,82 +563,6 @@ TEST(SimulatedBank, TheCommandQuotesWhatTheShellWouldRead) {
             << folder;
     EXPECT_EQ(SimulatedBankCommand("/opt/my bank/halvex-gensim", "/w"),
               "cd /w && '/opt/my bank/halvex-gensim'" + tail);
-}
-
-TEST(LockFileInstanceGuard, RefusesASecondCopyButNotTheLockOfACrashedOne) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("halvex.lock");
-    {
-        LockFileInstanceGuard first(path);
-        ASSERT_TRUE(first.acquire());
-        LockFileInstanceGuard second(path);
-        EXPECT_FALSE(second.acquire());
-    }
-    // A copy that died without unlocking leaves its lock file behind.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        LockFileInstanceGuard crashed(path);
-        _exit(crashed.acquire() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(QFile::exists(path));
-    LockFileInstanceGuard next(path);
-    EXPECT_TRUE(next.acquire());
-}
-
-// The guard on a real local socket under a name of the test's own.
-TEST(LocalInstanceGuard, ASecondCopyBringsTheRunningOneToTheFront) {
-    QTemporaryDir dir;
-    const QString lock = dir.filePath("halvex.lock");
-    const QString name = QStringLiteral("halvex-test-%1").arg(QCoreApplication::applicationPid());
-    {
-        LocalInstanceGuard running(lock, name);
-        int raised = 0;
-        running.setRaiseHandler([&] { ++raised; });
-        ASSERT_TRUE(running.acquire());
-        EXPECT_TRUE(running.listening());
-
-        LocalInstanceGuard second(lock, name);
-        EXPECT_FALSE(second.acquire());
-        EXPECT_TRUE(second.raiseRunningCopy());
-        EXPECT_EQ(raised, 1);
-        EXPECT_TRUE(second.raiseRunningCopy());
-        EXPECT_EQ(raised, 2);
-    }
-
-    // A copy that holds the lock but does not answer: the second copy gives up and says so.
-    {
-        LockFileInstanceGuard silent(lock);
-        ASSERT_TRUE(silent.acquire());
-        LocalInstanceGuard second(lock, name);
-        EXPECT_FALSE(second.acquire());
-        QElapsedTimer waited;
-        waited.start();
-        EXPECT_FALSE(second.raiseRunningCopy());
-        EXPECT_LE(waited.elapsed(), LocalInstanceGuard::AnswerWaitMs + 1000);
-    }
-
-    // A copy that died leaves its lock and its socket behind; the next one takes both over.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        LocalInstanceGuard crashed(lock, name);
-        _exit(crashed.acquire() && crashed.listening() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    LocalInstanceGuard next(lock, name);
-    int raised = 0;
-    next.setRaiseHandler([&] { ++raised; });
-    ASSERT_TRUE(next.acquire());
-    EXPECT_TRUE(next.listening());
-    LocalInstanceGuard second(lock, name);
-    EXPECT_TRUE(second.raiseRunningCopy());
-    EXPECT_EQ(raised, 1);
 }
 
 } // namespace

@@ -98,7 +98,8 @@ const Place kMainWindow[] = {
     {"Label47",    360, 1560, Any, Any, "4 Hz Gate"},
     {"Label8",     120, 1920, Any, Any, "Apply"},
     // The drop-down is taller than a label and stands a little higher, centred on its row.
-    {"Combo2",     600,  Any, 2895, Any, nullptr},
+    // 2955 wide rather than 2895, so that the longest pattern names stand whole.
+    {"Combo2",     600,  Any, 2955, Any, nullptr},
     {"Check13",    Any, 2280, Any, Any, nullptr},
     {"Label36",    Any, 2280, Any, Any, "Skip Concurrent Duplicate Frequencies"},
     {"Label29",    120, 2640, Any, Any, "Optimize for"},
@@ -152,9 +153,10 @@ const Place kMainWindow[] = {
     {"List8",      240, 3120, 4575, 1500, nullptr},
     {"Label44",    240, 4680, 4575,  255, nullptr},
     {"Label3",     240, 4920, 4575,  255, nullptr},
-    {"Command13", 5400,  840,  735,  615, "Identify Ports"},
-    {"Command12", 5400, 1560,  735,  615, "Reset Values"},
-    {"Command14", 5400, 2280,  735,  615, "Rescan Ports"},
+    // 855 wide rather than 735, so that "Identify" stands on one line at a readable size.
+    {"Command13", 5400,  840,  855,  615, "Identify Ports"},
+    {"Command12", 5400, 1560,  855,  615, "Reset Values"},
+    {"Command14", 5400, 2280,  855,  615, "Rescan Ports"},
     {"Command11", 5640,  240,  375,  375, "X"},
     // Language panel.
     {"Command26", 1560,  240,  375,  375, "X"},

@@ -200,9 +200,10 @@ TEST_F(KeyboardTest, EveryControlIsNamedByTheCaptionBesideIt) {
         {"Command24", "Clear Email(s)"},
         {"Text6", "Notes"},
         {"Command21", "Clear Notes"},
-        {"List2", "Programs"},
-        {"Command22", "Clear Programs"},
-        {"Command23", "Clear Name(s), Email(s), Notes, Programs"},
+        {"List2", "Selected programs"},
+        {"Command22", "Clear Selected programs"},
+        {"Command23", "Clear Name(s), Email(s), Notes, Selected programs"},
+        {"Command19", "Who is on each channel"}, // "?"
         {"List7", "Steps"},
         {"Text9", "Elapsed seconds"},
         {"List9", "Programs"},
@@ -211,7 +212,14 @@ TEST_F(KeyboardTest, EveryControlIsNamedByTheCaptionBesideIt) {
         {"List8", "Generators Found"},
         {"Option4", "English"},
         {"Option5", "Français"},
-        {"Image1", "Language"}, // the flag that opens the language panel
+        {"Image1", "Language: English"}, // the flag that opens the language panel
+        // The buttons whose captions are signs: "+", "-", ">" and the three "X".
+        {"Command18", "Select all databases"},
+        {"Command5", "Clear all databases"},
+        {"Command20", "Send the custom sets for review"},
+        {"Command7", "Close the control box"},
+        {"Command11", "Close the Advanced Menu"},
+        {"Command26", "Close the language list"},
     };
     for (const auto& [control, name] : names)
         EXPECT_EQ(AccessibleName(find(control)), QString::fromUtf8(name)) << control;

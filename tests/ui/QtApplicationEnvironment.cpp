@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests need one QApplication for the whole run; GoogleTest's own main creates none.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,6 +14,16 @@ namespace {
 // The offscreen platform's own screen is 800 x 600, smaller than the main window, which would then be
 // drawn scaled down. The tests get a desktop's screen instead, and beside it a laptop's: 1600 x 1200
 // pixels at a scale factor of 2, whose free area of 800 x 600 the main window must shrink to fit.
+//
+// Qt reads the platform's arguments up to the next colon, so a path with a drive letter (Windows) cannot
+// be one: there the file goes in a folder under the working folder and is named relative to it.
+QString TemporaryTemplate() {
+    const QString name = QStringLiteral("halvex-screens-XXXXXX");
+    if (QDir::tempPath().contains(u':'))
+        return QDir::current().filePath(name);
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
 void GiveOffscreenItsScreens(const QTemporaryDir& dir) {
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen" || !dir.isValid())
         return;
@@ -25,7 +36,8 @@ void GiveOffscreenItsScreens(const QTemporaryDir& dir) {
         {"name": "Laptop", "x": 1920, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 2}
     ]})");
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
+    const QString argument = path.contains(u':') ? QDir::current().relativeFilePath(path) : path;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + argument.toLocal8Bit());
 }
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -40,7 +52,7 @@ public:
     void TearDown() override { app_.reset(); }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir dir_{TemporaryTemplate()};
     std::unique_ptr<QApplication> app_;
 };
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window on a screen smaller than itself: it is drawn smaller as a whole, so that every control,
-// Quit included, stays on the screen and can be clicked, and at full size it is the layout exactly.
+// The main window on a screen smaller than itself: the window takes the screen's free area and its
+// surface scrolls, every control at its full place, size and font, so that each of them, Quit included,
+// can be scrolled into view and clicked; on a large enough screen there is nothing to scroll.
 #include "WindowFixture.h"
 
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 
-#include <QGroupBox>
-#include <QMap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWindow>
-
-#include <cmath>
 
 namespace halvex::test {
 namespace {
@@ -21,74 +21,108 @@ using ScreenFitTest = WindowFixture;
 
 constexpr QSize FullSize(1017, 571); // 15255 x 8565 twips
 
-// Where every control of the window's surface and panels stands, in pixels of the surface.
-QMap<QString, QRect> Places(MainWindow& window) {
-    QMap<QString, QRect> places;
-    QWidget* surface = window.centralWidget();
+TEST(ScreenFit, TheWindowTakesTheRoomItNeedsWithAScrollBarWhereTheSurfaceDoesNotFit) {
+    constexpr int Bar = 16;
+    struct Case {
+        const char* screen;
+        QSize room; // the free area less the window's frame
+        QSize window;
+    };
+    const Case cases[] = {
+        {"a desktop", {1920, 1040}, FullSize},
+        {"exactly the surface", FullSize, FullSize},
+        {"too narrow, with room below for the bar", {800, 600}, {800, 571 + Bar}},
+        {"too narrow, and the bar makes it too low", {800, 580}, {800, 580}},
+        {"too low, with room beside it for the bar", {1366, 520}, {1017 + Bar, 520}},
+        {"too low, and the bar makes it too narrow", {1020, 520}, {1020, 520}},
+        {"too small both ways", {640, 480}, {640, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(FittedWindowSize(FullSize, c.room, Bar), c.window);
+    }
+}
+
+// Where every control of the window's surface and panels stands, in pixels of the surface, and the size
+// of its font.
+QMap<QString, std::pair<QRect, double>> Places(MainWindow& window) {
+    QMap<QString, std::pair<QRect, double>> places;
+    QWidget* surface = window.scrollArea()->widget();
     for (QWidget* w : surface->findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QString key = w->objectName() + u'/' + w->parentWidget()->objectName();
         if (w->objectName() == QLatin1String("Channel"))
             key += QString::number(w->property("index").toInt());
-        places.insert(key, QRect(w->mapTo(surface, QPoint(0, 0)), w->size()));
+        places.insert(key, {QRect(w->mapTo(surface, QPoint(0, 0)), w->size()), w->font().pointSizeF()});
     }
     return places;
 }
 
-// Every control stands inside the window, at its full-size place and size drawn at `factor`.
-void ExpectScaled(MainWindow& window, const QMap<QString, QRect>& full, double factor) {
-    const QMap<QString, QRect> now = Places(window);
-    ASSERT_EQ(now.keys(), full.keys());
-    const QRect inside = window.centralWidget()->rect();
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        const QRect& r = it.value();
-        const QRect& f = full[it.key()];
-        const std::string name = it.key().toStdString();
-        EXPECT_TRUE(inside.contains(r)) << name << " at " << r.x() << "," << r.y();
-        // A control inside a panel carries the panel's rounding and its own.
-        EXPECT_NEAR(r.x(), f.x() * factor, 1.5) << name;
-        EXPECT_NEAR(r.y(), f.y() * factor, 1.5) << name;
-        EXPECT_NEAR(r.width(), f.width() * factor, 1) << name;
-        EXPECT_NEAR(r.height(), f.height() * factor, 1) << name;
-    }
-}
-
-TEST_F(ScreenFitTest, ASmallerScreenDrawsTheWholeWindowSmallerAndFullSizeGivesTheLayoutBack) {
+TEST_F(ScreenFitTest, ASmallerScreenScrollsTheWindowAtItsFullSizeAndALargeOneShowsItWhole) {
     const QSize frame = window.frameGeometry().size() - window.size();
-    const QMap<QString, QRect> full = Places(window);
+    const auto full = Places(window);
     ASSERT_GT(full.size(), 127 + 100);
+    ASSERT_FALSE(window.scrolls());
     struct Case {
         const char* screen;
         QSize available;
-        double factor; // how much the window is drawn smaller
+        bool across; // a scroll bar along the bottom
+        bool down;   // and one along the right
     };
     const Case cases[] = {
-        {"1600 x 1200 at a scale factor of 2", {800, 600}, (800.0 - frame.width()) / FullSize.width()},
-        {"a small laptop with a panel", {1366, 520}, (520.0 - frame.height()) / FullSize.height()},
-        {"a desktop", {1920, 1040}, 1},
-        {"exactly the window and its frame", FullSize + frame, 1},
+        {"1600 x 1200 at a scale factor of 2", {800, 600}, true, false},
+        {"a small laptop with a panel", {1366, 520}, false, true},
+        {"a netbook", {640, 480}, true, true},
+        {"a desktop", {1920, 1040}, false, false},
+        {"exactly the window and its frame", FullSize + frame, false, false},
     };
+    QScrollArea* scroll = window.scrollArea();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         window.FitTo(c.available);
-        EXPECT_DOUBLE_EQ(window.drawnScale(), c.factor);
+        QCoreApplication::processEvents();
         EXPECT_LE(window.width() + frame.width(), c.available.width());
         EXPECT_LE(window.height() + frame.height(), c.available.height());
-        EXPECT_NEAR(window.width(), FullSize.width() * c.factor, 1);
-        ExpectScaled(window, full, c.factor);
-        const QFont quit = find("Command3")->font();
-        EXPECT_NEAR(quit.pointSizeF(), 8.25 * c.factor, 0.01) << "the fonts shrink with the places";
+        EXPECT_EQ(window.scrolls(), c.across || c.down);
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.across);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.down);
+        EXPECT_EQ(Places(window), full) << "a control moved, changed its size or its font";
+
+        // Quit, at the far right of the top row, and the last channel button, at the bottom right, can
+        // be scrolled into view and stand there whole.
+        for (QWidget* far : {find("Command3"), static_cast<QWidget*>(window.channelButton(123))}) {
+            window.channelButton(123)->show();
+            scroll->ensureWidgetVisible(far, 0, 0);
+            const QRect shown(far->mapTo(scroll->viewport(), QPoint(0, 0)), far->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << far->objectName().toStdString();
+        }
+        scroll->ensureWidgetVisible(find("Text1"), 0, 0);
     }
-    // Back at full size, the layout's own places and fonts, to the pixel.
     EXPECT_EQ(window.size(), FullSize);
     EXPECT_EQ(find("Command3")->geometry(), TwipRect(14280, 0, 855, 450));
-    EXPECT_EQ(find("Frame4")->geometry(), TwipRect(480, 600, 6375, 5415));
-    EXPECT_EQ(find("Command14")->geometry(), TwipRect(5400, 2280, 735, 615)) << "inside the Advanced menu";
-    EXPECT_EQ(find("Command11")->font().pointSizeF(), 12);
 }
 
-TEST_F(ScreenFitTest, MovedToAScreenTooSmallTheWindowShrinksAndQuitCanBeClicked) {
+TEST_F(ScreenFitTest, TabScrollsTheControlThatTakesTheFocusIntoView) {
+    window.FitTo(QSize(640, 480));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.scrolls());
+    QScrollArea* scroll = window.scrollArea();
+    // From the field in front of it, Tab goes on to the clear button at the right end of Email(s).
+    for (const char* name : {"Command3", "Text13"}) {
+        SCOPED_TRACE(name);
+        QWidget* control = find(name);
+        control->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(control->hasFocus());
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(scroll->viewport()->rect().intersects(shown))
+            << "at " << shown.x() << "," << shown.y() << " of a view " << scroll->viewport()->width() << " x "
+            << scroll->viewport()->height();
+    }
+}
+
+TEST_F(ScreenFitTest, MovedToAScreenTooSmallTheWindowScrollsAndQuitCanBeClicked) {
     QScreen* laptop = nullptr;
     for (QScreen* s : QGuiApplication::screens())
         if (s->name() == QLatin1String("Laptop"))
@@ -96,11 +130,11 @@ TEST_F(ScreenFitTest, MovedToAScreenTooSmallTheWindowShrinksAndQuitCanBeClicked)
     if (!laptop)
         GTEST_SKIP() << "the platform has no second screen";
     ASSERT_EQ(laptop->availableGeometry().size(), QSize(800, 600));
-    ASSERT_EQ(window.drawnScale(), 1);
+    ASSERT_FALSE(window.scrolls());
 
     window.windowHandle()->setScreen(laptop);
     QCoreApplication::processEvents();
-    EXPECT_LT(window.drawnScale(), 0.8);
+    EXPECT_TRUE(window.scrolls());
     EXPECT_TRUE(laptop->availableGeometry().contains(window.frameGeometry()));
     QSignalSpy quit(&window, &MainWindow::quitClicked);
     Click("Command3");
@@ -108,8 +142,8 @@ TEST_F(ScreenFitTest, MovedToAScreenTooSmallTheWindowShrinksAndQuitCanBeClicked)
 
     window.windowHandle()->setScreen(QGuiApplication::primaryScreen());
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.drawnScale(), 1);
-    EXPECT_EQ(find("Command3")->geometry(), TwipRect(14280, 0, 855, 450));
+    EXPECT_FALSE(window.scrolls());
+    EXPECT_EQ(window.size(), FullSize);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of every window, in every shipped language, fits the control that shows it at the
 // program's fonts: a label or button may draw a long caption smaller, but never below the readable
-// floor, and nothing may be cut.
+// floor as it stands on the screen, and nothing may be cut.
 #include "FakeMailService.h"
 #include "ScriptedDialogs.h"
 
@@ -16,15 +16,18 @@
 #include "ui/ControlBox.h"
 #include "ui/Fonts.h"
 #include "ui/LanguagePanel.h"
+#include "ui/ProgramOptionsPanel.h"
 #include "ui/Session.h"
 #include "ui/SplashWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,14 +37,20 @@
 namespace halvex::test {
 namespace {
 
-// The smallest size a shrunk caption may be drawn in and still be read at a glance.
-constexpr double ReadableFloor = 7.0;
+// The smallest size a caption may stand on the screen in and still be read at a glance: 10 pixels at
+// 96 dots per inch. A font asked for at 7 points comes out at 9 pixels, 6.75 points.
+constexpr double ReadableFloor = 7.5;
+
+// The size `font` really stands on the screen in, in points: its pixel size, whatever was asked for.
+double OnScreenPoints(const QFont& font) {
+    return QFontInfo(font).pointSizeF();
+}
 
 // Why `text` drawn in `font` with `flags` does not fit `room`, or an empty text when it does. Its lines
 // must stand inside the room; a caption of one line in a control lower than its line spacing (the "+"
 // of the category boxes) must keep its letters' ink inside.
-QString Overflow(const QFont& font, const QRect& room, int flags, const QString& text, double floor) {
-    if (font.pointSizeF() < floor - 0.001)
+QString Overflow(const QFont& font, const QRect& room, int flags, const QString& text) {
+    if (OnScreenPoints(font) < ReadableFloor - 0.001)
         return QStringLiteral("smaller than readable");
     const QFontMetrics metrics(font);
     const QRect needed = metrics.boundingRect(room, flags, text);
@@ -58,7 +67,7 @@ QString Overflow(const QFont& font, const QRect& room, int flags, const QString&
 }
 
 // What is wrong with the caption of `w`, or an empty text when it fits.
-QString CutCaption(QWidget* w, double floor) {
+QString CutCaption(QWidget* w) {
     w->ensurePolished();
     QString text;
     QFont font = w->font();
@@ -68,12 +77,11 @@ QString CutCaption(QWidget* w, double floor) {
         font = label->captionFont();
         if (!text.isEmpty())
             why = Overflow(font, label->contentsRect(),
-                           int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0), text,
-                           floor);
+                           int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0), text);
     } else if (auto* button = qobject_cast<CaptionButton*>(w)) {
         text = button->text();
         font = button->captionFont();
-        why = Overflow(font, button->captionRoom(), CaptionButton::CaptionFlags, text, floor);
+        why = Overflow(font, button->captionRoom(), CaptionButton::CaptionFlags, text);
     } else if (auto* frame = qobject_cast<QGroupBox*>(w); frame && !frame->title().isEmpty()) {
         text = frame->title();
         QStyleOptionGroupBox option;
@@ -85,22 +93,23 @@ QString CutCaption(QWidget* w, double floor) {
             frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
         if (!frame->rect().contains(title))
             why = QStringLiteral("the title runs past the frame");
+        else if (OnScreenPoints(font) < ReadableFloor - 0.001)
+            why = QStringLiteral("smaller than readable");
     } else if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
         text = label->text();
         why = QStringLiteral("a caption that cannot shrink");
     }
     if (why.isEmpty())
         return {};
-    return QStringLiteral("%1 \"%2\" (%3 pt): %4")
-        .arg(w->objectName(), text, QString::number(font.pointSizeF()), why);
+    return QStringLiteral("%1 \"%2\" (%3 pt on the screen): %4")
+        .arg(w->objectName(), text, QString::number(OnScreenPoints(font)), why);
 }
 
-// The captions of `window` that are cut or shrunk below the readable floor, which is lower by as much
-// as the window is drawn smaller than its full size.
-QStringList CutCaptions(QWidget* window, double scale = 1) {
+// The captions of `window` that are cut or stand on the screen below the readable floor.
+QStringList CutCaptions(QWidget* window) {
     QStringList cut;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (QString fault = CutCaption(w, ReadableFloor * scale); !fault.isEmpty())
+        if (QString fault = CutCaption(w); !fault.isEmpty())
             cut.append(fault);
     return cut;
 }
@@ -123,7 +132,7 @@ public:
         return nullptr;
     }
 
-    // Measures at the window's full size, or drawn smaller to fit `available`.
+    // Measures with the window fitted to a screen's free area `available`, or at the window's own size.
     void CheckEveryLanguage(QSize available = {});
 
     QTemporaryDir dir;
@@ -158,20 +167,19 @@ TEST_F(TextFitTest, TheFormsAreDrawnInAMetricStableFace) {
 }
 
 // Shows the window with its panels open, then loads each shipped language as the operator chooses it
-// and measures every caption of every window at the window's present size.
+// and measures every caption of every window at the size it is drawn in.
 void TextFitTest::CheckEveryLanguage(QSize available) {
     MainWindow& window = session.window();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     if (available.isValid()) {
         window.FitTo(available);
-        ASSERT_LT(window.drawnScale(), 0.8);
+        ASSERT_TRUE(window.scrolls()) << "the window fits the screen";
     }
     // The panels that open over the others are measured as they are shown.
     window.controlBox()->show();
     window.advancedMenu()->show();
     window.languagePanel()->show();
-    const double scale = window.drawnScale();
 
     for (int row = 0; row < LanguageRowCount; ++row) {
         QTest::mouseClick(window.languagePanel()->findChild<QRadioButton*>(LanguagePanel::OptionName(row)),
@@ -182,10 +190,22 @@ void TextFitTest::CheckEveryLanguage(QSize available) {
         ASSERT_EQ(window.languagePanel()->selectedOption(), EnglishOption + row)
             << "the language did not load";
 
-        EXPECT_EQ(CutCaptions(&window, scale), QStringList());
+        EXPECT_EQ(CutCaptions(&window), QStringList());
         EXPECT_EQ(CutCaptions(&window.channelIdentifier()), QStringList());
         if (QWidget* entry = TopLevel("ManualEntry")) {
             EXPECT_EQ(CutCaptions(entry), QStringList());
+        }
+
+        // The Apply drop-down shows each pattern's name whole when it is the chosen one.
+        QComboBox* apply = window.optionsPanel()->applyList();
+        QStyleOptionComboBox box;
+        box.initFrom(apply);
+        box.subControls = QStyle::SC_ComboBoxEditField;
+        const QRect nameRoom =
+            apply->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, apply);
+        for (int i = 0; i < apply->count(); ++i) {
+            EXPECT_LE(apply->fontMetrics().horizontalAdvance(apply->itemText(i)), nameRoom.width() - 2)
+                << apply->itemText(i).toStdString();
         }
 
         // The splash's status line in each of the texts that start-up and the search show there.
@@ -257,11 +277,11 @@ TEST_F(TextFitTest, ALongCaptionIsDrawnSmallerDownToTheFloor) {
             break;
         case Shown::Smaller:
             EXPECT_LT(shown, c.points);
-            EXPECT_GT(shown, ReadableFloor);
+            EXPECT_GE(OnScreenPoints(label.captionFont()), ReadableFloor);
             EXPECT_LE(needed.width(), c.size.width());
             break;
         case Shown::AtTheFloor:
-            EXPECT_EQ(shown, ReadableFloor);
+            EXPECT_EQ(OnScreenPoints(label.captionFont()), ReadableFloor);
             EXPECT_GT(needed.width(), c.size.width());
             break;
         }
@@ -281,8 +301,8 @@ TEST_F(TextFitTest, EveryCaptionFitsInEveryLanguage) {
     CheckEveryLanguage();
 }
 
-// A screen of 1600 x 1200 at a scale factor of 2 leaves the window 800 x 600: drawn smaller as a whole,
-// its captions still fit.
+// A screen of 1600 x 1200 at a scale factor of 2 leaves the window 800 x 600: the window scrolls, and its
+// captions stand at the sizes they have on a large screen.
 TEST_F(TextFitTest, EveryCaptionFitsInEveryLanguageOnASmallScreen) {
     CheckEveryLanguage(QSize(800, 600));
 }
