@@ -16,7 +16,8 @@ export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/halvex-wine.XXXXXX)
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 trap 'wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
-unzip -q "$zip" -d "$WINEPREFIX/drive_c" || { echo "FAIL: $zip cannot be unpacked"; exit 1; }
+mkdir -p "$WINEPREFIX/drive_c" && (cd "$WINEPREFIX/drive_c" && cmake -E tar xf "$zip") ||
+    { echo "FAIL: $zip cannot be unpacked"; exit 1; }
 failures=0
 
 # The console's text after halvex.exe ran there with the arguments (after "--out FILE" if given).
