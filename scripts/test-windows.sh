@@ -5,7 +5,7 @@
 
 # What the Windows build and its run under Wine need besides the Linux build's packages.
 HALVEX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine
-                         wine64 nsis zip xz-utils googletest fonts-liberation2)
+                         wine64 nsis zip xvfb xz-utils googletest fonts-liberation2)
 
 halvex_wine_prefix=
 

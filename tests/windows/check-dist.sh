@@ -19,7 +19,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-unzip -q "$zip" -d "$work" || { echo "FAIL: $zip cannot be unpacked"; exit 1; }
+(cd "$work" && cmake -E tar xf "$zip") || { echo "FAIL: $zip cannot be unpacked"; exit 1; }
 root=$work/Halvex
 bin=$root
 [ -f "$bin/halvex.exe" ] || { echo "FAIL: no Halvex/halvex.exe in $zip"; exit 1; }

@@ -16,7 +16,8 @@ export WINEPREFIX
 WINEPREFIX=$(mktemp -d /tmp/halvex-wine.XXXXXX)
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 trap 'wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
-unzip -q "$zip" -d "$WINEPREFIX/drive_c" || { echo "FAIL: $zip cannot be unpacked"; exit 1; }
+mkdir -p "$WINEPREFIX/drive_c" && (cd "$WINEPREFIX/drive_c" && cmake -E tar xf "$zip") ||
+    { echo "FAIL: $zip cannot be unpacked"; exit 1; }
 failures=0
 
 # The console's text after halvex.exe ran there with the arguments (after "--out FILE" if given).
@@ -40,11 +41,18 @@ check --version "halvex $version " 0
 check --help "Usage: " 0
 check --bogus "halvex: Unknown option 'bogus'." 2
 
-# Sent to a file from the console, the answer goes to the file alone, with Windows's line ends.
+# Sent to a file from the console ("> FILE"), the answer goes to the file alone, with Windows's line ends.
 seen=$(console "--out 'C:\\version.txt' 'C:\\Halvex\\halvex.exe' --version")
 written=$(cat "$WINEPREFIX/drive_c/version.txt" 2>/dev/null)
 [[ $written == "halvex $version "*$'\r' ]] || fail "halvex.exe --version > version.txt wrote '$written'"
 grep -qF "halvex $version" <<<"$seen" && fail "halvex.exe --version > version.txt also wrote in the console"
+# Only the output goes to the file: a refusal still reaches the console.
+seen=$(console "--out 'C:\\refusal.txt' 'C:\\Halvex\\halvex.exe' --bogus")
+written=$(cat "$WINEPREFIX/drive_c/refusal.txt" 2>/dev/null)
+[ -z "$written" ] || fail "halvex.exe --bogus > refusal.txt wrote its refusal to the file: '$written'"
+grep -qF "halvex: Unknown option 'bogus'." <<<"$seen" ||
+    fail "halvex.exe --bogus > refusal.txt did not show its refusal in the console:
+$seen"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "halvex.exe answers in the console it was started from"

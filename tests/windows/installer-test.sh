@@ -37,7 +37,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Halvex'
 run "$setup" /S || fail "the silent install ended with an error"
 
 # The same files as the portable zip, and the uninstaller.
-expected=$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^Halvex/||'; echo Uninstall.exe)
+expected=$(cmake -E tar tf "$zip" | grep -v '/$' | sed 's|^Halvex/||'; echo Uninstall.exe)
 installed=$(cd "$program_files" 2>/dev/null && find . -type f | sed 's|^\./||')
 diff <(sort <<<"$expected") <(sort <<<"$installed") >"$WINEPREFIX/files.diff" ||
     fail "Program Files\\Halvex does not hold the portable zip's files (< zip, > installed):
