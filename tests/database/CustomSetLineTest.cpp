@@ -144,7 +144,8 @@ TEST(CustomSetLine, AppendsToTheCustomFileWhateverItsLetterCase) {
     QFile file(dir.filePath(QStringLiteral("Custom.CSV")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("Old,CUST,,,\"1\",,,1\r\n\"New\",CUST,,\"\",\"2\",,,2\r\n"));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("custom.csv"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("Custom.CSV")}))
+        << "no second file beside the operator's";
 }
 
 } // namespace

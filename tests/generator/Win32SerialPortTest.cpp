@@ -224,7 +224,9 @@ TEST_F(Win32SerialPortOnCom, APulledAdapterIsSeenAndOpensAgainWhenBack) {
     EXPECT_FALSE(port->hungUp());
     EXPECT_TRUE(port->write("bf000000300\n"));
     ASSERT_TRUE(WaitForLines(1, 2));
-    EXPECT_EQ(Received(1), (QByteArrayList{"bf000000100", "bf000000300"}));
+    // What the port got since this test's first line (an earlier test may have used COM1 before).
+    const QByteArrayList got = Received(1);
+    EXPECT_EQ(got.mid(got.indexOf("bf000000100")), (QByteArrayList{"bf000000100", "bf000000300"}));
 }
 
 TEST_F(Win32SerialPortOnCom, AWriteToAPulledAdapterClosesThePort) {

@@ -33,8 +33,9 @@ TEST(ChannelData, SavesTwoLinesAChannelAndReadsShortFiles) {
     QStringList ten;
     for (int i = 1; i <= 10; ++i)
         ten.append(QString::number(i));
-    ASSERT_EQ(WriteTextLines(dir.filePath("channeldata.txt"), ten), FileError::None);
+    // The short file under another letter case (one file where case does not count, as on Windows).
     QFile::remove(dir.filePath("ChannelData.txt"));
+    ASSERT_EQ(WriteTextLines(dir.filePath("channeldata.txt"), ten), FileError::None);
     const auto data = LoadChannelData(dir.path());
     ASSERT_TRUE(data);
     ASSERT_EQ(data->names.size(), 127);
