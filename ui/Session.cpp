@@ -67,7 +67,7 @@ Session::Session(QString workingDirectory, Platform platform)
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
     notices_ = std::make_unique<GeneratorNotices>(engine_.channels, texts_, *this, folder_, platform_.clock);
-    // The overview is a window beside the specified ones: it is reached by F2 from any of them.
+    // The overview is a window beside the program's others: it is reached by F2 from any of them.
     auto* overviewKey = new QShortcut(QKeySequence(Qt::Key_F2), window_.get());
     overviewKey->setContext(Qt::ApplicationShortcut);
     connect(overviewKey, &QShortcut::activated, this, &Session::ShowBankOverview);

@@ -11,7 +11,7 @@ namespace {
 TEST(ApplyTable, HoldsTheTwentyEightPatternsInSlotOrder) {
     auto table = std::make_unique<ApplyTable>();
     const QStringList names = BuildApplyTable(*table);
-    EXPECT_EQ(ApplyTable::PatternCount, 28); // the documented number; every other test uses the name
+    EXPECT_EQ(ApplyTable::PatternCount, 28); // the number of patterns; every other test uses the name
     ASSERT_EQ(names.size(), ApplyTable::PatternCount);
     EXPECT_EQ(names.front(), "Frequencies Directly");
     EXPECT_EQ(names[4], ".02% 8 Stage Wobble");

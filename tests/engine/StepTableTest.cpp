@@ -85,7 +85,7 @@ TEST(StepTable, HoldsAtMostFiftyThousandSteps) {
 }
 
 TEST(ChannelState, StartsStoppedWithItsInitialValues) {
-    // The engine's sizes are the documented ones: 127 channels (index 0 to 126), 50,000 steps each.
+    // The engine's sizes: 127 channels (index 0 to 126), 50,000 steps each.
     EXPECT_EQ(ChannelCount, 127);
     EXPECT_EQ(HighestChannel, 126);
     EXPECT_EQ(StepCapacity, 50000);

@@ -25,7 +25,7 @@ constexpr auto F = GeneratorSetting::Frequency;
 constexpr auto W = GeneratorSetting::Waveform;
 constexpr auto D = GeneratorSetting::DutyCycle;
 
-// The documented command lines. Frequencies that no digits can write are the 0 Hz line the bank sends
+// The command lines a generator takes. Frequencies that no digits can write are the 0 Hz line the bank sends
 // in their place.
 const CommandCase commandCases[] = {
     {F, 0, 1, "bf000000000"},
