@@ -5,6 +5,22 @@
 
 namespace halvex {
 
+void NotifyingMailService::send(const MailMessage& message) {
+    queue_.push_back(message);
+    if (!busy_)
+        startNext();
+}
+
+std::vector<MailMessage> NotifyingMailService::TakeUnsent() {
+    std::vector<MailMessage> left;
+    if (busy_)
+        left.push_back(current_);
+    left.insert(left.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+    forgetFailures();
+    return left;
+}
+
 void NotifyingMailService::tried(const MailMessage& message, bool ok, const QString& why,
                                  std::optional<int> next) {
     if (!ok) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -46,6 +47,10 @@ public:
 // that owns the service (the window's).
 class NotifyingMailService : public MailService {
 public:
+    // Queues the message; the first one is handed to the mail program at once.
+    void send(const MailMessage& message) override;
+    int pending() const override { return int(queue_.size()) + (busy_ ? 1 : 0); }
+
     void setFailureHandler(std::function<void(const QString& to, const QString& why)> handler) {
         onFailure_ = std::move(handler);
     }
@@ -60,6 +65,15 @@ protected:
     void tried(const MailMessage& message, bool ok, const QString& why, std::optional<int> next);
     // The failures of the report under way are dropped with the messages given up on.
     void forgetFailures() { reportFailures_.clear(); }
+    // Hands the next queued message (current_) to the mail program, or says the service is idle.
+    virtual void startNext() = 0;
+    // Gives up on the message under way and the queued ones, and returns them in their order; the
+    // service's own work on the one under way is stopped by the caller.
+    std::vector<MailMessage> TakeUnsent();
+
+    std::deque<MailMessage> queue_;
+    MailMessage current_;
+    bool busy_ = false;
 
 private:
     std::function<void(const QString&, const QString&)> onFailure_;

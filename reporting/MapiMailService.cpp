@@ -230,19 +230,8 @@ MapiMailService::~MapiMailService() {
     }
 }
 
-void MapiMailService::send(const MailMessage& message) {
-    queue_.push_back(message);
-    if (!busy_)
-        startNext();
-}
-
 std::vector<MailMessage> MapiMailService::abandon() {
-    std::vector<MailMessage> left;
-    if (busy_)
-        left.push_back(current_);
-    left.insert(left.end(), queue_.begin(), queue_.end());
-    queue_.clear();
-    forgetFailures();
+    std::vector<MailMessage> left = TakeUnsent();
     {
         const std::lock_guard lock(worker_->mutex);
         worker_->jobs.clear();

@@ -26,8 +26,6 @@ public:
     explicit MapiMailService(QString library = QStringLiteral("mapi32.dll"), QObject* parent = nullptr);
     ~MapiMailService() override;
 
-    void send(const MailMessage& message) override;
-    int pending() const override { return int(queue_.size()) + (busy_ ? 1 : 0); }
     // A call under way cannot be stopped: its message is given up on all the same, and whatever the
     // mail program answers to it later is not reported.
     std::vector<MailMessage> abandon() override;
@@ -37,14 +35,11 @@ signals:
 
 private:
     struct Worker;
-    void startNext();
+    void startNext() override;
     void delivered(quint64 ticket, bool ok, const QString& why);
     void finish(bool ok, const QString& why);
 
     std::shared_ptr<Worker> worker_;
-    std::deque<MailMessage> queue_;
-    MailMessage current_;
-    bool busy_ = false;
     quint64 ticket_ = 0; // of the message being delivered: the answer to one given up on is stale
 };
 

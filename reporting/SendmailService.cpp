@@ -56,19 +56,8 @@ QString SendmailService::FindSendmailProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("msmtp"));
 }
 
-void SendmailService::send(const MailMessage& message) {
-    queue_.push_back(message);
-    if (!busy_)
-        startNext();
-}
-
 std::vector<MailMessage> SendmailService::abandon() {
-    std::vector<MailMessage> left;
-    if (busy_)
-        left.push_back(current_);
-    left.insert(left.end(), queue_.begin(), queue_.end());
-    queue_.clear();
-    forgetFailures();
+    std::vector<MailMessage> left = TakeUnsent();
     if (process_) {
         QProcess* running = process_;
         process_ = nullptr;

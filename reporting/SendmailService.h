@@ -39,8 +39,6 @@ public:
 
     static QString FindSendmailProgram();
 
-    void send(const MailMessage& message) override;
-    int pending() const override { return int(queue_.size()) + (busy_ ? 1 : 0); }
     std::vector<MailMessage> abandon() override;
 
     // The text handed to the program for a message sent at `date`.
@@ -52,15 +50,12 @@ signals:
     void idle();
 
 private:
-    void startNext();
+    void startNext() override;
     void finish(bool ok, const QString& why);
 
     QString program_;
     QStringList extraArguments_;
-    std::deque<MailMessage> queue_;
-    MailMessage current_;
     QProcess* process_ = nullptr;
-    bool busy_ = false;
     int timeoutMs_ = 60000;
 };
 
