@@ -21,6 +21,20 @@ std::vector<MailMessage> NotifyingMailService::TakeUnsent() {
     return left;
 }
 
+bool NotifyingMailService::TakeNext() {
+    busy_ = !queue_.empty();
+    if (busy_) {
+        current_ = queue_.front();
+        queue_.pop_front();
+    }
+    return busy_;
+}
+
+bool IsSafeMailMessage(const MailMessage& message) {
+    return IsSafeMailAddress(message.to) && !message.subject.contains(u'\n') &&
+           !message.subject.contains(u'\r');
+}
+
 void NotifyingMailService::tried(const MailMessage& message, bool ok, const QString& why,
                                  std::optional<int> next) {
     if (!ok) {

@@ -70,6 +70,9 @@ protected:
     // Gives up on the message under way and the queued ones, and returns them in their order; the
     // service's own work on the one under way is stopped by the caller.
     std::vector<MailMessage> TakeUnsent();
+    // Moves the first queued message into current_ and marks the service busy; false (and not busy)
+    // when the queue is empty.
+    bool TakeNext();
 
     std::deque<MailMessage> queue_;
     MailMessage current_;
@@ -84,6 +87,8 @@ private:
 // Whether an address may be handed to the mail program: it must hold no line break, NUL or other white
 // space, which could otherwise smuggle extra header lines into the message.
 bool IsSafeMailAddress(const QString& address);
+// Whether a message may be handed to the mail program: a safe address and a subject of one line.
+bool IsSafeMailMessage(const MailMessage& message);
 
 // The Date header of a message sent at that moment, to the second, in English whatever the operator's
 // language, with the zone as +hhmm or -hhmm: "Tue, 22 Dec 2026 13:45:07 +0000".

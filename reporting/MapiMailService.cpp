@@ -241,18 +241,13 @@ std::vector<MailMessage> MapiMailService::abandon() {
 }
 
 void MapiMailService::startNext() {
-    if (queue_.empty()) {
-        busy_ = false;
+    if (!TakeNext()) {
         emit idle();
         return;
     }
-    busy_ = true;
-    current_ = queue_.front();
-    queue_.pop_front();
     const quint64 ticket = ++ticket_;
 
-    if (!IsSafeMailAddress(current_.to) || current_.subject.contains(u'\n') ||
-        current_.subject.contains(u'\r')) {
+    if (!IsSafeMailMessage(current_)) {
         QTimer::singleShot(0, this, [this, ticket] {
             delivered(ticket, false, tr("the address holds a line break or a blank"));
         });

@@ -85,17 +85,12 @@ QByteArray SendmailService::Compose(const MailMessage& m, const QDateTime& date)
 }
 
 void SendmailService::startNext() {
-    if (queue_.empty()) {
-        busy_ = false;
+    if (!TakeNext()) {
         emit idle();
         return;
     }
-    busy_ = true;
-    current_ = queue_.front();
-    queue_.pop_front();
 
-    if (!IsSafeMailAddress(current_.to) || current_.subject.contains(u'\n') ||
-        current_.subject.contains(u'\r')) {
+    if (!IsSafeMailMessage(current_)) {
         QTimer::singleShot(0, this,
                            [this] { finish(false, tr("the address holds a line break or a blank")); });
         return;

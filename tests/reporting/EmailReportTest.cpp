@@ -123,6 +123,15 @@ TEST(EmailReport, RefusesAddressesThatCouldInjectHeaders) {
     EXPECT_FALSE(IsSafeMailAddress(QString::fromUtf8("a@b\0c", 5)));
     EXPECT_FALSE(IsSafeMailAddress("a@b\tc"));
     EXPECT_TRUE(IsSafeMailAddress("a.b+c@example.org"));
+    // The mail programs take the subject as a header line too.
+    const std::pair<MailMessage, bool> messages[] = {
+        {{"ok@example.org", "Remote Treatment Report", "x"}, true},
+        {{"ok@example.org", "Report\nBcc: all@example.org", "x"}, false},
+        {{"ok@example.org", "Report\rBcc: all@example.org", "x"}, false},
+        {{"bo @example.org", "Report", "x"}, false},
+    };
+    for (const auto& [message, safe] : messages)
+        EXPECT_EQ(IsSafeMailMessage(message), safe) << message.subject.toStdString();
 }
 
 // The Date header names the moment of sending to the second, in the zone it was sent in.
