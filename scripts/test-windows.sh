@@ -5,7 +5,7 @@
 
 # What the Windows build and its run under Wine need besides the Linux build's packages.
 HALVEX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine
-                         wine64 nsis zip xvfb xz-utils googletest fonts-liberation2)
+                         wine64 nsis zip xvfb xz-utils googletest fonts-liberation2 xdotool x11-apps)
 
 halvex_wine_prefix=
 
@@ -33,8 +33,14 @@ halvex_test_windows() {
     cmake --preset windows -DHALVEX_QT_DIR="$qt" >/dev/null
     cmake --build --preset windows -j "$jobs"
 
+    # The Linux program and the simulated bank, for the run of both programs on the same bank (nothing
+    # to do after ./test.sh built them).
+    halvex_begin windows "the Linux program and bank"
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target halvex halvex-gensim
+
     halvex_begin windows "the test build"
-    cmake --preset windows-tests -DHALVEX_QT_DIR="$qt" >/dev/null
+    cmake --preset windows-tests -DHALVEX_QT_DIR="$qt" -DHALVEX_LINUX_BIN="$PWD/build/release/bin" >/dev/null
     cmake --build --preset windows-tests -j "$jobs"
 
     # One Wine folder for the whole run, made before the first test and kept up by one Wine server, so

@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """One scenario on the simulated bank, run by the Linux program and by the Windows program under Wine.
 
-    BankUnderWine.py --gensim BANK --linux HALVEX --windows HALVEX.EXE --languages DIR --wine-path DIRS
-                     [--keep DIR]
+    BankUnderWine.py --gensim BANK --linux HALVEX --windows HALVEX.EXE --languages DIR [--keep DIR]
 
 Both runs go the same way, driven through the window with xdotool on an Xvfb display of their own: the
 bank's eight generators are found, a one-set program is loaded onto channel 1 and started, the bank pulls
@@ -11,8 +10,9 @@ channel 1's adapter out and plugs it in again, and the operator quits. The Linux
 through SerialPorts.txt; the Windows one through COM1 to COM8, which Wine's dosdevices links lead to the
 bank's stable port names, and the device manager's entries for them in Wine's registry. In the two bank
 logs each generator must have received the same commands in the same order, and each part of the scenario
-(discovery, the run with the pull and the return, Quit) the same commands. --wine-path names the folders holding the
-Qt and compiler DLLs, separated by ":"; --keep keeps both runs' folders and logs there.
+(discovery, the run with the pull and the return, Quit) the same commands, and both programs end with
+status 0. HALVEX.EXE is the one of an unpacked portable zip, with its DLLs beside it; --keep keeps both
+runs' folders, logs and screenshots there.
 """
 
 import argparse
@@ -102,9 +102,7 @@ def run(kind, args, root, display):
 
     if kind == "windows":
         env.update(WINEPREFIX=os.path.join(folder, "prefix"), WINEDEBUG="-all",
-                   WINEPATH=";".join("Z:" + p.replace("/", "\\") for p in args.wine_path.split(":") if p))
-        if args.qt_plugins:  # empty: the plugins beside the program
-            env["QT_PLUGIN_PATH"] = "Z:" + args.qt_plugins.replace("/", "\\")
+                   WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
         os.mkdir(env["WINEPREFIX"])
         subprocess.run(["wineserver", "-p"], env=env, check=True, stderr=subprocess.DEVNULL)
         subprocess.run(["wineboot", "-i"], env=env, check=True, stdout=subprocess.DEVNULL,
@@ -167,8 +165,10 @@ def run(kind, args, root, display):
                 "space")
         confirm = wait_for("the question whether to quit", lambda: window(display, "Confirm Quit"), 30)
         xdotool(display, "windowfocus", "--sync", confirm, "key", "alt+y")
-        program_process.wait(90)
+        status = program_process.wait(90)
         program_process = None
+        if status != 0:
+            raise Failure("the program ended with status %d after Quit" % status)
     except Failure:
         # What the screen showed when the run gave up.
         with open(os.path.join(folder, "screen.xwd"), "wb") as shot:
@@ -192,8 +192,6 @@ def main():
     parser.add_argument("--linux", required=True)
     parser.add_argument("--windows", required=True)
     parser.add_argument("--languages", required=True)
-    parser.add_argument("--wine-path", default="")
-    parser.add_argument("--qt-plugins", help="the Windows Qt's plugin folder, when not beside the program")
     parser.add_argument("--keep")
     parser.add_argument("--only", choices=("linux", "windows"), help="one run alone, without comparing")
     args = parser.parse_args()
