@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,35 @@ TEST(TextFileOnWindows, AnAppendAddsWholeLinesAndLetsReadersBe) {
         EXPECT_FALSE(why.isEmpty());
     }
     EXPECT_EQ(ReadBytes(path), QByteArray("a\r\nb\r\nc\r\n"));
+}
+
+// Run by the test TextFileOnWindowsWithAFullDisk, under a file size limit of HALVEX_FILE_SIZE_LIMIT bytes
+// that Wine meets as a full disk: every write past it fails, the one that reaches it is short.
+TEST(TextFileOnWindows, AFullDiskLeavesEveryFileWhole) {
+    const qint64 limit = qEnvironmentVariableIntValue("HALVEX_FILE_SIZE_LIMIT");
+    if (limit <= 0)
+        GTEST_SKIP() << "run under a file size limit only (the test TextFileOnWindowsWithAFullDisk)";
+    QTemporaryDir dir;
+    // Lines of 100 bytes with their CR LF, enough of them to run well past the limit.
+    const QStringList tooMany(int(limit / 100) * 2, QString(98, u'7'));
+
+    const QString channels = dir.filePath("ChannelData.txt");
+    ASSERT_EQ(WriteTextLines(channels, {"old first", "old second"}), FileError::None);
+    QString why;
+    EXPECT_EQ(WriteTextLines(channels, tooMany, &why), FileError::Unwritable);
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(ReadBytes(channels), QByteArray("old first\r\nold second\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ChannelData.txt"}))
+        << "the new file beside it is removed";
+
+    // The append that meets the limit takes its lines back: the file ends where it ended.
+    const QString log = dir.filePath("Email.log");
+    ASSERT_EQ(AppendTextLines(log, {"sent"}), FileError::None);
+    EXPECT_EQ(AppendTextLines(log, tooMany, &why), FileError::Unwritable);
+    EXPECT_EQ(ReadBytes(log), QByteArray("sent\r\n"));
+    // Lines that fit are still appended.
+    EXPECT_EQ(AppendTextLines(log, {"next"}), FileError::None);
+    EXPECT_EQ(ReadBytes(log), QByteArray("sent\r\nnext\r\n"));
 }
 
 } // namespace
