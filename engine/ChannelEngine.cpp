@@ -7,6 +7,7 @@
 #include "support/Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace halvex {
 
@@ -33,7 +34,10 @@ QString WholeSeconds(float elapsed) {
 } // namespace
 
 ChannelEngine::ChannelEngine(GeneratorBank& bank, const ApplyTable& applyTable, ChannelDisplay* display)
-    : bank_(bank), applyTable_(applyTable), display_(display ? display : &gNoDisplay) {}
+    : bank_(bank), applyTable_(applyTable), display_(display ? display : &gNoDisplay) {
+    pendingCaption_.fill(-1);
+    captionPercent_.fill(-1);
+}
 
 void ChannelEngine::setDisplay(ChannelDisplay* display) {
     display_ = display ? display : &gNoDisplay;
@@ -74,31 +78,108 @@ void ChannelEngine::NameUnsendableStep(int h, int step) {
 void ChannelEngine::Tick(bool sendCommands) {
     // Time is counted in tick lengths: a late firing still adds exactly one tick, and it does so even
     // when the guards below skip the channel work.
+    bool openRunning = false;
+    float openElapsed = 0.0f;
     for (int h = 0; h <= HighestChannel; ++h) {
         ChannelState& c = channels[std::size_t(h)];
         if (c.status != Running)
             continue;
         c.elapsed = c.elapsed + values.tickSeconds;
-        if (h == values.openChannel)
-            display_->setElapsedText(WholeSeconds(c.elapsed));
+        if (h == values.openChannel) {
+            openRunning = true;
+            openElapsed = c.elapsed;
+        }
     }
 
     // A tick that fires from inside a command write or inside another tick must not interleave
     // commands on a port; it only counts the collision.
-    if (values.WriteInProgress) {
-        ++values.WriteConflicts;
-        display_->setWriteConflicts(QString::number(values.WriteConflicts));
-        return;
-    }
-    if (values.TickInProgress) {
-        ++values.TimerConflicts;
-        display_->setTimerConflicts(QString::number(values.TimerConflicts));
+    if (values.WriteInProgress || values.TickInProgress) {
+        if (openRunning)
+            display_->setElapsedText(WholeSeconds(openElapsed));
+        if (values.WriteInProgress) {
+            ++values.WriteConflicts;
+            display_->setWriteConflicts(QString::number(values.WriteConflicts));
+        } else {
+            ++values.TimerConflicts;
+            display_->setTimerConflicts(QString::number(values.TimerConflicts));
+        }
         return;
     }
     values.TickInProgress = true;
+    RefreshClients();
     for (int h = 0; h <= HighestChannel; ++h)
+        RefreshScanEntry(h);
+    for (int h = 0; h <= HighestChannel; ++h) {
         RunChannel(h, sendCommands);
+        RefreshScanEntry(h);
+    }
+    // The texts of this tick, once every command is on its way.
+    if (openRunning)
+        display_->setElapsedText(WholeSeconds(openElapsed));
+    ShowPendingCaptions();
     values.TickInProgress = false;
+}
+
+void ChannelEngine::RefreshClients() {
+    for (int h = 0; h <= HighestChannel; ++h) {
+        const QString& names = channels[std::size_t(h)].clientNames;
+        QString& kept = clientText_[std::size_t(h)];
+        if (names.constData() == kept.constData() && names.size() == kept.size())
+            continue;
+        kept = names;
+        std::int32_t number = 0;
+        if (!names.isEmpty()) {
+            for (int j = 0; j <= HighestChannel && number == 0; ++j)
+                if (j != h && clientNumber_[std::size_t(j)] != 0 && clientText_[std::size_t(j)] == names)
+                    number = clientNumber_[std::size_t(j)];
+            if (number == 0)
+                number = ++lastClientNumber_;
+        }
+        clientNumber_[std::size_t(h)] = number;
+    }
+}
+
+void ChannelEngine::RefreshScanEntry(int h) {
+    const ChannelState& c = channels[std::size_t(h)];
+    ScanEntry& e = scan_[std::size_t(h)];
+    const auto row = c.steps.row(c.stepIndex);
+    e.startFrequency = row ? row->startFrequency : std::numeric_limits<double>::quiet_NaN();
+    e.client = clientNumber_[std::size_t(h)];
+    e.running = c.status == Running;
+}
+
+bool ChannelEngine::HasRunningDuplicate(int h) const {
+    const std::int32_t mine = clientNumber_[std::size_t(h)];
+    if (mine == 0)
+        return false;
+    // A missing row on either side is NaN: its product is not 0 and it equals nothing.
+    const double a = scan_[std::size_t(h)].startFrequency;
+    for (int other = 0; other <= HighestChannel; ++other) {
+        const ScanEntry& o = scan_[std::size_t(other)];
+        if (other == h || !o.running || o.client != mine)
+            continue;
+        const double b = o.startFrequency;
+        if (a * b == 0)
+            continue;
+        if (a == b)
+            return true;
+    }
+    return false;
+}
+
+void ChannelEngine::ShowPendingCaptions() {
+    for (int h = 0; h <= HighestChannel; ++h) {
+        const int percent = pendingCaption_[std::size_t(h)];
+        if (percent < 0)
+            continue;
+        pendingCaption_[std::size_t(h)] = -1;
+        // Most step changes leave the whole percent as it was: its text is made again only when it moves.
+        if (captionPercent_[std::size_t(h)] != percent) {
+            captionText_[std::size_t(h)] = ChannelCaption(h, percent);
+            captionPercent_[std::size_t(h)] = std::int16_t(percent);
+        }
+        display_->setChannelCaption(h, captionText_[std::size_t(h)]);
+    }
 }
 
 void ChannelEngine::RunChannel(int h, bool sendCommands) {
@@ -108,26 +189,8 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
 
     if (c.status == Running) {
         // Another running channel of the same client on the same frequency: leave this step at once.
-        if (c.skipDuplicates && !c.clientNames.isEmpty()) {
-            if (const auto mine = c.steps.row(c.stepIndex)) {
-                const double a = mine->startFrequency;
-                for (int other = 0; other <= HighestChannel; ++other) {
-                    const ChannelState& o = channels[std::size_t(other)];
-                    if (other == h || o.status != Running || o.clientNames != c.clientNames)
-                        continue;
-                    const auto theirs = o.steps.row(o.stepIndex);
-                    if (!theirs)
-                        continue;
-                    const double b = theirs->startFrequency;
-                    if (a * b == 0)
-                        continue;
-                    if (a == b) {
-                        c.elapsed = float(c.heldDwell);
-                        break;
-                    }
-                }
-            }
-        }
+        if (c.skipDuplicates && HasRunningDuplicate(h))
+            c.elapsed = float(c.heldDwell);
 
         if (double(c.elapsed) >= double(c.heldDwell)) {
             c.elapsed = 0.0f;
@@ -152,7 +215,7 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
                 p = float(double(c.stepIndex) / double(c.stepCount) * 100.0);
             if (p > 100.0f)
                 p = 100.0f;
-            display_->setChannelCaption(h, ChannelCaption(h, int(std::floor(p))));
+            pendingCaption_[std::size_t(h)] = std::int16_t(std::floor(p));
         }
 
         // The current row is loaded on every running tick. When the step change above stopped the

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <utility>
@@ -57,8 +59,35 @@ public:
     ChannelDisplay& display() const { return *display_; }
 
 private:
+    // What the duplicate scan needs of one channel, kept side by side so that the scan reads no
+    // strings and no step tables: refreshed for every channel when the tick's channel work starts and
+    // for each channel right after its own work, so the scan sees every other channel as it stands.
+    struct ScanEntry {
+        double startFrequency = 0.0; // the current row's; NaN when there is no such row
+        std::int32_t client = 0;     // 0 when the channel names no client
+        bool running = false;
+    };
+
     void RunChannel(int h, bool sendCommands);
     void NameUnsendableStep(int h, int step);
+    void RefreshClients();
+    void RefreshScanEntry(int h);
+    bool HasRunningDuplicate(int h) const;
+    void ShowPendingCaptions();
+
+    // Client names are compared once, when a channel's names change (a load, an erase), and the scan
+    // compares the numbers. A channel's names are taken as unchanged while they share the text kept here:
+    // any change to a shared QString gives it a text of its own.
+    std::array<QString, ChannelCount> clientText_;
+    std::array<std::int32_t, ChannelCount> clientNumber_{};
+    std::int32_t lastClientNumber_ = 0;
+    std::array<ScanEntry, ChannelCount> scan_{};
+    // Captions of the channels whose step changed, shown once the channels' commands are written: the
+    // channel work itself builds no text.
+    std::array<std::int16_t, ChannelCount> pendingCaption_{};
+    // The last caption text made for each channel and its percent.
+    std::array<QString, ChannelCount> captionText_;
+    std::array<std::int16_t, ChannelCount> captionPercent_{};
 
     GeneratorBank& bank_;
     const ApplyTable& applyTable_;

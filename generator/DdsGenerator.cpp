@@ -21,6 +21,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace halvex {
 
@@ -41,22 +42,36 @@ std::optional<double> FrequencyHundredths(double value, double multiplier) {
     return v;
 }
 
-std::optional<QByteArray> FrequencyCommand(double value, double multiplier) {
+// The longest "bf" command: the largest double has 309 digits before the point.
+constexpr qsizetype LongestFrequencyCommand = 2 + 320;
+
+// Writes the "bf" command for the value into `out` (LongestFrequencyCommand bytes at least); returns its
+// length, or -1 when the value cannot be written as decimal digits.
+qsizetype WriteFrequencyCommand(double value, double multiplier, char* out) {
     const std::optional<double> hundredths = FrequencyHundredths(value, multiplier);
     if (!hundredths)
-        return std::nullopt;
-    // The largest double has 309 digits before the point; a huge but finite result is written whole.
+        return -1;
     char digits[320];
     const auto written =
         std::to_chars(digits, digits + sizeof digits, *hundredths, std::chars_format::fixed, 0);
     if (written.ec != std::errc())
-        return std::nullopt;
+        return -1;
     const auto length = written.ptr - digits;
-    QByteArray text("bf");
+    char* at = out;
+    *at++ = 'b';
+    *at++ = 'f';
     for (auto pad = length; pad < 9; ++pad)
-        text.push_back('0');
-    text.append(digits, length);
-    return text;
+        *at++ = '0';
+    std::memcpy(at, digits, std::size_t(length));
+    return qsizetype(at - out) + length;
+}
+
+std::optional<QByteArray> FrequencyCommand(double value, double multiplier) {
+    char text[LongestFrequencyCommand];
+    const qsizetype length = WriteFrequencyCommand(value, multiplier, text);
+    if (length < 0)
+        return std::nullopt;
+    return QByteArray(text, length);
 }
 
 class DdsGenerator : public GeneratorModel {
@@ -96,6 +111,22 @@ public:
     }
 
     QByteArray lineEnd() const override { return "\n"; }
+
+    qsizetype WriteLine(GeneratorSetting setting, double value, double multiplier,
+                        QByteArray& line) const override {
+        if (setting != GeneratorSetting::Frequency)
+            return GeneratorModel::WriteLine(setting, value, multiplier, line);
+        // Built on the stack and copied over the line's own bytes: a line no one else holds keeps its
+        // capacity, so the tick's commands allocate nothing.
+        char text[LongestFrequencyCommand + 1];
+        const qsizetype length = WriteFrequencyCommand(value, multiplier, text);
+        if (length < 0)
+            return -1;
+        text[length] = '\n';
+        line.resize(length + 1);
+        std::memcpy(line.data(), text, std::size_t(length + 1));
+        return length;
+    }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "generator/GeneratorBank.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 // Command tracing is off unless QT_LOGGING_RULES="halvex.generator.debug=true" asks for it.
 Q_LOGGING_CATEGORY(lcGenerator, "halvex.generator", QtInfoMsg)
@@ -54,15 +55,27 @@ SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting set
     if (!p)
         return SendResult::NoPort;
     const GeneratorModel& m = model(channel);
-    std::optional<QByteArray> command = m.Command(setting, value, multiplier);
-    if (!command) {
+    // A command sent from inside a write (a port that runs other code while it writes) gets a line of
+    // its own: the outer write's bytes stay as they are.
+    QByteArray ownLine;
+    QByteArray& line = lineInUse_ ? ownLine : line_;
+    const bool outer = !lineInUse_;
+    lineInUse_ = true;
+    const auto release = qScopeGuard([&] {
+        if (outer)
+            lineInUse_ = false;
+    });
+    qsizetype textSize = m.WriteLine(setting, value, multiplier, line);
+    if (textSize < 0) {
         qCWarning(lcGenerator) << "channel" << channel + 1 << "value" << value << "times" << multiplier
                                << "cannot be written as a command; sent as 0 Hz";
-        command = m.Command(GeneratorSetting::Frequency, 0.0, 1.0);
+        textSize = m.WriteLine(GeneratorSetting::Frequency, 0.0, 1.0, line);
+        if (textSize < 0) {
+            line = m.lineEnd();
+            textSize = 0;
+        }
     }
-    const QByteArray text = command.value_or(QByteArray());
-    qCDebug(lcGenerator) << "channel" << channel + 1 << "sends" << text;
-    const QByteArray line = text + m.lineEnd();
+    qCDebug(lcGenerator) << "channel" << channel + 1 << "sends" << line.first(textSize);
     p->resetBeforeWrite();
     if (!p->write(line)) {
         qCDebug(lcGenerator) << "channel" << channel + 1 << "write failed:" << p->errorText();
@@ -76,7 +89,7 @@ SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting set
     }
     failing_[std::size_t(channel)] = false;
     if (echo_ && echo_->echoVisible())
-        echo_->showEcho(channel + 1, QString::fromLatin1(text));
+        echo_->showEcho(channel + 1, QString::fromLatin1(line.first(textSize)));
     return SendResult::Sent;
 }
 

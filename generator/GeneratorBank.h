@@ -65,6 +65,10 @@ private:
     std::array<bool, Channels> gone_{};
     CommandEcho* echo_ = nullptr;
     FailureObserver onFailure_;
+    // Every command line is built here; made once as long as the longest line, so that writing over it
+    // never has to grow it.
+    QByteArray line_{512, '\0'};
+    bool lineInUse_ = false;
 };
 
 } // namespace halvex

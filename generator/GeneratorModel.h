@@ -46,6 +46,18 @@ public:
     }
     // What ends every command on the line.
     virtual QByteArray lineEnd() const = 0;
+    // Command() followed by lineEnd(), written over `line`; returns the length of the command without
+    // its line end, or -1 (and `line` unchanged) when Command() gives nothing. The tick's commands come
+    // this way: a model that writes into `line` in place sends them without touching the heap, as long
+    // as no one else holds a copy of `line`.
+    virtual qsizetype WriteLine(GeneratorSetting setting, double value, double multiplier,
+                                QByteArray& line) const {
+        const std::optional<QByteArray> command = Command(setting, value, multiplier);
+        if (!command)
+            return -1;
+        line = *command + lineEnd();
+        return command->size();
+    }
 };
 
 // The table of generator models, in the order a port's device is tried against them.

@@ -299,10 +299,9 @@ bool QtSerialPort::write(const QByteArray& bytes) {
         return Fail(goneText_.isEmpty() ? QStringLiteral("port %1 is not open").arg(number_) : goneText_);
     const CallGuard guard(inCall_);
 
-    if (DeviceGone()) {
-        CloseGone(QStringLiteral("hung up"));
-        return Fail(goneText_);
-    }
+    // Whether the device has gone is asked only when a write fails, and by the watch (hungUp()): a
+    // write to a pulled adapter fails by itself, so asking before every write would only cost a system
+    // call per command.
     if (port_.bytesToWrite() > 0)
         port_.flush();
     const qint64 waiting = port_.bytesToWrite();

@@ -371,6 +371,40 @@ TEST_F(Tick, ConcurrentDuplicatesSkipOnlyForTheSameNames) {
     }
 }
 
+TEST_F(Tick, TheDuplicateScanSeesEveryChannelAsItStandsNow) {
+    // Channel 1 skips duplicates and stands on 728 Hz (dwell 10 s) from tick 1 on.
+    struct Case {
+        const char* what;
+        QStringList program0;
+        const char* namesBefore; // channel 0's names on tick 1, then changed to channel 1's ...
+        const char* namesAfter;  // ... for tick 2 (or away from them)
+        int skipperStepAfter2;
+    };
+    const Case cases[] = {
+        // Channel 0 steps onto 728 Hz on tick 2, before channel 1's turn in that very tick.
+        {"a lower channel's step of this tick", {"500;0", "728;10"}, "Ann Lee", "Ann Lee", 2},
+        {"names made the same between ticks", {"728;10"}, "Bo Ek", "Ann Lee", 2},
+        {"names made different between ticks", {"728;10", "728;10"}, "Ann Lee", "Bo Ek", 1},
+    };
+    for (const Case& c : cases) {
+        ChannelEngine e(bank, apply, &display);
+        AttachTo(e, 0);
+        AttachTo(e, 1);
+        RunOn(e.channels[0], c.program0);
+        RunOn(e.channels[1], {"728;10", "100;10"});
+        e.channels[1].clientNames = QStringLiteral("Ann Lee");
+        e.channels[1].skipDuplicates = true;
+        e.channels[0].clientNames = QString::fromLatin1(c.namesBefore);
+        // On tick 1 both channels enter their first steps; channel 1 meets a duplicate only when channel
+        // 0 already stands on 728 Hz under the same names.
+        e.Tick();
+        const int skipperAfter1 = e.channels[1].stepIndex;
+        e.channels[0].clientNames = QString::fromLatin1(c.namesAfter);
+        e.Tick();
+        EXPECT_EQ(e.channels[1].stepIndex, skipperAfter1 + c.skipperStepAfter2 - 1) << c.what;
+    }
+}
+
 TEST_F(Tick, CollisionsAreCountedWhileTimeStillAdvances) {
     FakeSerialPort& port = Attach(0);
     Run(0, {"100;10"});

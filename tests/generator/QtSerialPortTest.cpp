@@ -15,13 +15,44 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <atomic>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+// Counts the poll(2) calls that ask about one descriptor; glibc's own poll does the work. Only this test
+// program's calls pass through here.
+namespace {
+std::atomic<int> gWatchedFd{-1};
+std::atomic<int> gPollsOfWatched{0};
+} // namespace
+
+extern "C" int __poll(pollfd* fds, nfds_t count, int timeout);
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+    const int watched = gWatchedFd.load();
+    for (nfds_t i = 0; watched >= 0 && i < count; ++i)
+        if (fds[i].fd == watched)
+            ++gPollsOfWatched;
+    return __poll(fds, count, timeout);
+}
+
 namespace halvex {
 namespace {
+
+// The descriptor of this process that has `path` open; -1 when none has.
+int DescriptorOf(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::Files | QDir::System))
+        if (QFileInfo(fds.filePath(name)).symLinkTarget() == target)
+            return name.toInt();
+    return -1;
+}
 
 class SerialThroughBank : public ::testing::Test {
 protected:
@@ -138,6 +169,28 @@ TEST_F(SerialThroughBank, AWriteAfterUnplugFailsAtOnce) {
     }
     EXPECT_FALSE(port->isOpen());
     EXPECT_TRUE(port->hungUp()) << "a port closed by a failed write is still known to have hung up";
+}
+
+TEST_F(SerialThroughBank, WritesLeaveTheHangUpCheckToTheWatch) {
+    // 127 ports at 66 commands a second: asking the system before every write whether the device has
+    // gone would double the system calls of the line. A write to a pulled adapter fails by itself; the
+    // watch asks the others.
+    auto port = OpenPort(1, DdsGeneratorModel().lineSettings());
+    const int fd = DescriptorOf(sim.terminalPath(1));
+    ASSERT_GE(fd, 0);
+    gPollsOfWatched = 0;
+    gWatchedFd = fd;
+    for (int i = 0; i < 50; ++i) {
+        port->resetBeforeWrite();
+        EXPECT_TRUE(port->write("bf000000000\n"));
+    }
+    const int pollsOfWrites = gPollsOfWatched.exchange(0);
+    EXPECT_FALSE(port->hungUp());
+    const int pollsOfWatch = gPollsOfWatched.load();
+    gWatchedFd = -1;
+    EXPECT_EQ(pollsOfWrites, 0);
+    EXPECT_GE(pollsOfWatch, 1) << "the watch looks at the device without writing";
+    ASSERT_TRUE(sim.waitForLines(1, 50, 5000));
 }
 
 TEST_F(SerialThroughBank, ADeviceThatDoesNotDrainCannotGrowTheQueue) {
