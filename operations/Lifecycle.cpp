@@ -60,14 +60,15 @@ void Lifecycle::LoadLanguage(int option) {
 
 void Lifecycle::ReadConfiguration() {
     LifecycleView& view = parts_.view;
-    Configuration base = view.configuration();
-    base.languageOption = 0; // the file's choice of language, if it makes one
+    const Configuration shown = view.configuration();
+    Configuration base = shown;
+    base.languageOption = 0; // what is left there is the file's choice of language, if it makes one
     auto configuration = halvex::ReadConfiguration(folder_, base);
     if (!configuration)
         return;
     const int language = configuration->languageOption;
     if (language == 0)
-        configuration->languageOption = view.configuration().languageOption;
+        configuration->languageOption = shown.languageOption;
     // The Apply list is built later in start-up; the choice waits for it.
     heldApplyPattern_ = configuration->options.applyPattern;
     ApplyOptionDefaults(configuration->options, [&] {
