@@ -3,6 +3,7 @@
 
 #include "persistence/ChannelFiles.h"
 
+#include <functional>
 #include <optional>
 
 namespace halvex::test {
@@ -51,6 +52,41 @@ TEST_F(ChannelLoading, AStoppedChannelTakesTheEditorsProgramThroughItsFileAndOpe
     EXPECT_EQ(window.reassembled, 1);
     EXPECT_TRUE(window.boxVisible);
     EXPECT_FALSE(window.controlsEnabled);
+}
+
+// The window is a view: a load reads the editor once and shows its result once, whatever way it takes.
+TEST_F(ChannelLoading, ALoadReadsTheEditorOnceAndCrossesIntoTheWindowAtMostFiveTimes) {
+    struct Case {
+        const char* what;
+        std::function<void(FreshOperations&)> arrange;
+    };
+    const Case cases[] = {
+        {"a stopped channel through its file", [](FreshOperations&) {}},
+        {"a running channel from its own file",
+         [](FreshOperations& f) {
+             ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, f.window.editorFields),
+                       ChannelFileWrite::Written);
+             f.channel(0).status = Running;
+         }},
+        {"a file that cannot be written", [](FreshOperations& f) { QDir(f.dir.path()).mkdir("CH1.txt"); }},
+        {"no program to load", [](FreshOperations& f) { f.window.setSelection({}, {}); }},
+        {"new names, asked",
+         [](FreshOperations& f) {
+             f.channel(0).clientNames = "Bo";
+             f.dialogs.answers = {true};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshOperations f;
+        f.channel(0).clientNames = "Ann";
+        c.arrange(f);
+        f.window.crossings = 0;
+        f.window.editorReadsAllowed = 1;
+        f.operations.LoadChannel(0);
+        EXPECT_EQ(f.window.editorReadsAllowed, 0) << "the editor is read";
+        EXPECT_LE(f.window.crossings, 5);
+    }
 }
 
 TEST_F(ChannelLoading, EmptyOptionFieldsGetTheirFallbacksBeforeEventsRun) {

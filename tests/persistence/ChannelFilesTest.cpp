@@ -117,6 +117,7 @@ TEST(ChannelOptionFile, ReadsOverTheValuesItIsGiven) {
         {"\"Text7=Bo\"", [](ChannelOptions& o) { o.names = "Bo"; }},
         {"\"Check6=7\"\r\n\"Check13=-1\"\r\n\"Option3=true\"", [](ChannelOptions&) {}},
         {"\"Check13=2\"", [](ChannelOptions& o) { o.options.skipDuplicates = 2; }},
+        {"\"Check13=3\"", [](ChannelOptions&) {}},
         {"\"Option1=False\"", [](ChannelOptions&) {}}, // False clears nothing in a channel file
         {"\"Option3=True\"", [](ChannelOptions& o) { o.options.waveform = Waveform::Triangle; }},
         {"\"Combo2=27\"", [](ChannelOptions& o) { o.options.applyPattern = 27; }},
