@@ -25,7 +25,7 @@ struct ChannelData {
     QStringList emails; // 127 entries
 };
 // Nothing when the file does not exist.
-std::optional<ChannelData> LoadChannelData(const QString& folder);
+[[nodiscard]] std::optional<ChannelData> LoadChannelData(const QString& folder);
 
 // A name or e-mail text as both channel files keep it: one line, with no straight double quote (see
 // FormatSettingsRecords). A channel's stored names are kept in this form, so that they equal the names
@@ -66,8 +66,8 @@ enum class ChannelFileWrite {
 // file lacks leaves its member as it was, and each list record adds an entry. Nothing when there is no
 // file; an unreadable file changes nothing. Values a control would refuse (a check box state outside 0
 // to 2, a waveform value other than "True") are left out; an Apply entry is taken as the file gives it.
-std::optional<ChannelOptions> ReadChannelOptionFile(const QString& folder, int channelIndex,
-                                                    ChannelOptions values);
+[[nodiscard]] std::optional<ChannelOptions> ReadChannelOptionFile(const QString& folder, int channelIndex,
+                                                                  ChannelOptions values);
 
 // Same, from the file's text.
 void ReadChannelOptions(const QString& content, ChannelOptions& values);

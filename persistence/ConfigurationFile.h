@@ -45,7 +45,7 @@ std::vector<SettingsRecord> ConfigurationRecords(const Configuration& configurat
 // replaces what `values` held. Nothing when there is no file (and then the option defaults are not
 // applied either). Only the waveform buttons are cleared by "False"; the Apply entry is taken as the
 // file gives it, to be chosen once the Apply list has been built.
-std::optional<Configuration> ReadConfiguration(const QString& folder, Configuration values);
+[[nodiscard]] std::optional<Configuration> ReadConfiguration(const QString& folder, Configuration values);
 
 // Same, from the file's text.
 void ReadConfigurationText(const QString& content, Configuration& values);
