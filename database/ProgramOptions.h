@@ -13,18 +13,20 @@
 
 namespace halvex {
 
-// The program option controls of the Program Options and Waveform panels. Text fields keep their text
-// as typed; the program reads them as numbers where it uses them. Defaults are those of the form.
+// The program option controls of the Program Options and Waveform panels: the one record of them that
+// the configuration, the channel option files and the run log embed. Text fields keep their text as
+// typed; the program reads them as numbers where it uses them. Check boxes keep their state as the files
+// do. Defaults are those of the form.
 struct ProgramOptions {
     QString multiplier = QStringLiteral("1");          // Text14, 1 to 9999999
     QString repeatEachFrequency = QStringLiteral("1"); // Text2, 1 to 9999999
     QString repeatEachSet = QStringLiteral("1");       // Text3, 1 to 9999999
     QString repeatProgram = QStringLiteral("0");       // Text4, 0 to 9999999; 0 repeats continuously
-    bool gate4Hz = false;                              // Check6
+    int gate4Hz = 0;                                   // Check6 state: 0, 1, or 2 (greyed, counts as on)
     QString dutyCycle = QStringLiteral("50");          // Text11, percent, 1 to 99
     int applyPattern = 0;                              // Combo2 entry
     Waveform waveform = Waveform::Square;              // Option1 to Option3
-    bool skipDuplicates = false;                       // Check13
+    int skipDuplicates = 0;                            // Check13 state, as Check6
 
     // The text field of a control ("Text2", "Text3", "Text4", "Text11", "Text14"), or nullptr.
     QString* field(QStringView control);

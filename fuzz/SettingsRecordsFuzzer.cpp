@@ -11,9 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& field : halvex::ReadSettingsFields(content))
         if (field.size() > content.size())
             std::abort();
-    (void)halvex::ChannelOptionSettings(content);
-    for (const halvex::ControlSetting& s : halvex::ConfigurationSettings(content))
-        if (s.action == halvex::ControlSetting::Action::SetState && (s.number < 0 || s.number > 2))
+    halvex::ChannelOptions channel;
+    halvex::ReadChannelOptions(content, channel);
+    halvex::Configuration configuration;
+    halvex::ReadConfigurationText(content, configuration);
+    for (int state : configuration.categoryBoxes)
+        if (state < 0 || state > 2)
+            std::abort();
+    for (int state :
+         {configuration.options.gate4Hz, configuration.options.skipDuplicates, channel.options.gate4Hz})
+        if (state < 0 || state > 2)
             std::abort();
     return 0;
 }

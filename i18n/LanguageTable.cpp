@@ -73,6 +73,7 @@ constexpr TableEntry kEntries[] = {
     {"EmailRefusedText", "These addresses were refused because they hold a blank or a line break:"},
     {"ChannelDataNotWrittenText",
      "The names and e-mail addresses of the channels could not be saved in this file:"},
+    {"QuitNotSavedText", "These files could not be saved; they keep what they held before:"},
     {"PortOwnedText", "already used by channel"},
     {"PortAccessDeniedText", "permission refused"},
     {"SerialAccessText",

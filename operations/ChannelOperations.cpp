@@ -28,19 +28,13 @@ QString WholeSeconds(float elapsed) {
     return QString::number(std::floor(double(elapsed)), 'f', 0);
 }
 
-QString ChannelDataPath(const QString& folder) {
-    return QDir::toNativeSeparators(FindFileNoCase(folder, QStringLiteral("ChannelData.txt")));
-}
-
 // An option number read from a channel file keeps to the range the operator's typing is held to when
 // the field is left. A file edited by hand could otherwise run a multiplier of 1e300, whose frequency
 // lines are hundreds of digits long, or a duty cycle of 150 %.
-ControlSetting WithTypedLimits(ControlSetting setting) {
-    if (setting.action == ControlSetting::Action::SetText) {
-        if (const std::optional<FieldBounds> bounds = ClampBoundsOf(setting.control))
-            setting.text = ClampField(setting.text, bounds->min, bounds->max);
-    }
-    return setting;
+void KeepTypedLimits(ProgramOptions& options) {
+    for (const FieldBounds& bounds : ClampBoundsTable())
+        if (QString* text = options.field(QString::fromLatin1(bounds.control)))
+            *text = ClampField(*text, bounds.min, bounds.max);
 }
 
 } // namespace
@@ -59,28 +53,39 @@ int ChannelOperations::openChannel() const {
     return engine_.values.openChannel;
 }
 
-void ChannelOperations::WriteRunLog(RunLogKind kind, int channel) {
-    halvex::WriteRunLog(folder_, kind, QString::number(channel + 1), fields_.runLogFields(), services_.clock);
+void ChannelOperations::WriteRunLog(RunLogKind kind, int channel, const OperatorEditor& editor) {
+    const ChannelOptions& f = editor.fields;
+    RunLogWindow w;
+    w.names = f.names;
+    w.emails = f.emails;
+    w.notes = f.notes;
+    w.programs = f.setNames;
+    w.options = f.options;
+    const int apply = f.options.applyPattern;
+    if (apply >= 0 && apply < editor.applyPatternNames.size())
+        w.applyPattern = editor.applyPatternNames[apply];
+    w.captions = editor.captions;
+    halvex::WriteRunLog(folder_, kind, QString::number(channel + 1), w, services_.clock);
 }
 
 bool ChannelOperations::SaveChannelData() {
-    if (SaveClientData(folder_, engine_.channels) == FileError::None)
-        return true;
-    qCWarning(lcOperations).noquote()
-        << "the channel names and e-mail addresses could not be saved to" << ChannelDataPath(folder_);
-    return false;
+    return SaveClientData(folder_, engine_.channels);
 }
 
 void ChannelOperations::SaveChannelDataOrTell() {
     if (!SaveChannelData())
         window_.showNotice(texts_.text(u"ChannelFileNotWrittenTitle"),
                            texts_.text(u"ChannelDataNotWrittenText") + QStringLiteral("\n\n") +
-                               ChannelDataPath(folder_));
+                               ClientDataPath(folder_));
 }
 
 void ChannelOperations::SendEmailReport(const QStringList& body) {
-    const QStringList refused = halvex::SendEmailReport(
-        folder_, {body, fields_.clientEmails()}, services_.mail, services_.clock, services_.letEventsRun);
+    SendEmailReport(body, fields_.editor().fields.emails);
+}
+
+void ChannelOperations::SendEmailReport(const QStringList& body, const QString& emails) {
+    const QStringList refused = halvex::SendEmailReport(folder_, {body, emails}, services_.mail,
+                                                        services_.clock, services_.letEventsRun);
     if (!refused.isEmpty())
         window_.showNotice(texts_.text(u"EmailNotSentTitle"),
                            texts_.text(u"EmailRefusedText") + u'\n' + refused.join(u'\n'));
@@ -91,97 +96,108 @@ void ChannelOperations::LoadChannel(int i) {
         return;
     ChannelState& c = engine_.channels[std::size_t(i)];
 
-    // Option fields without a positive number get their fallbacks; a tick may run while events do.
-    ProgramOptions options = fields_.options();
-    ApplyOptionDefaults(options, [&] {
-        window_.showOptions(options);
+    // The editor is read once; from here the load works on its values and shows the result at its end.
+    const OperatorEditor read = fields_.editor();
+    ChannelOptions editor = read.fields;
+    // Option fields without a positive number get their fallbacks; a tick may run while events do, and
+    // the window holds the fallbacks by then.
+    ApplyOptionDefaults(editor.options, [&] {
+        window_.showOptions(editor.options);
         if (services_.letEventsRun)
             services_.letEventsRun();
     });
-    window_.setElapsedText(WholeSeconds(c.elapsed));
-    if (fields_.clientNames().isEmpty()) {
-        window_.setClientNames(c.clientNames);
-        window_.setClientEmails(c.clientEmails);
+    if (editor.names.isEmpty()) {
+        editor.names = c.clientNames;
+        editor.emails = c.clientEmails;
     }
-    if (c.status == Stopped && c.clientNames != fields_.clientNames()) {
+    ChannelLoadView view;
+    view.channel = i;
+    if (c.status == Stopped && c.clientNames != editor.names) {
         if (!services_.dialogs.ask(texts_.text(u"MSGBOX8TEXT"), texts_.text(u"MSGBOX8TITLE")))
             return;
-        window_.setChannelToolTip(i, fields_.clientNames());
+        view.toolTip = editor.names;
     }
-    window_.setClientTitle(u' ' + QString::number(i + 1) + QStringLiteral("  "));
+    view.clientTitle = u' ' + QString::number(i + 1) + QStringLiteral("  ");
     engine_.ShowChannelStatus(i);
 
     // The editor's content becomes the channel's file only while the channel is stopped and no box is
     // open; every other load reads the channel's own file.
     bool unwritten = false;
-    if (c.status == Stopped && !fields_.controlBoxVisible()) {
-        unwritten = WriteChannelOptionFile(folder_, i, fields_.channelOptions()) == ChannelFileWrite::Failed;
+    if (c.status == Stopped && !read.controlBoxVisible) {
+        unwritten = WriteChannelOptionFile(folder_, i, editor) == ChannelFileWrite::Failed;
         if (unwritten)
             qCWarning(lcOperations).noquote()
                 << "the option file of channel" << i + 1 << "could not be written";
         // Kept as the file keeps them, so that the names read back equal the stored ones.
-        c.clientNames = ClientText(fields_.clientNames());
-        c.clientEmails = ClientText(fields_.clientEmails());
+        c.clientNames = ClientText(editor.names);
+        c.clientEmails = ClientText(editor.emails);
     }
 
     if (unwritten) {
         // An older file would bring back a program the operator did not pick: the channel takes what the
         // window holds, and the operator learns that it is not kept.
-        window_.setClientNames(c.clientNames);
-        window_.setClientEmails(c.clientEmails);
+        editor.names = c.clientNames;
+        editor.emails = c.clientEmails;
         services_.dialogs.tell(
             texts_.text(u"ChannelFileNotWrittenText") + QStringLiteral("\n\n") +
                 QDir::toNativeSeparators(FindFileNoCase(folder_, ChannelOptionFileName(i))),
             texts_.text(u"ChannelFileNotWrittenTitle"));
     } else {
-        window_.clearSelection();
-        if (const auto settings = ReadChannelOptionFile(folder_, i)) {
-            for (const ControlSetting& s : *settings)
-                window_.applySetting(WithTypedLimits(s));
+        // The file's records replace the editor's, over an empty selection.
+        editor.setNames.clear();
+        editor.setRows.clear();
+        editor.setFrequencies.clear();
+        editor.steps.clear();
+        if (const auto stored = ReadChannelOptionFile(folder_, i, editor)) {
+            const int apply = editor.options.applyPattern;
+            editor = *stored;
+            // An entry the Apply list does not have leaves the list's choice as it was.
+            if (editor.options.applyPattern < 0 ||
+                editor.options.applyPattern >= read.applyPatternNames.size())
+                editor.options.applyPattern = apply;
+            KeepTypedLimits(editor.options);
         }
     }
-    window_.showClientSelection(fields_.selection().names);
 
     // The options as they stand now become the channel's.
     LoadedOptions loaded;
-    loaded.waveform = fields_.waveform();
-    const ProgramOptions now = fields_.options();
-    loaded.gate = now.gate4Hz;
-    loaded.skipDuplicates = now.skipDuplicates;
-    loaded.dutyText = now.dutyCycle;
-    loaded.multiplierText = now.multiplier;
+    loaded.waveform = editor.options.waveform;
+    loaded.gate = editor.options.gate4Hz != 0;
+    loaded.skipDuplicates = editor.options.skipDuplicates != 0;
+    loaded.dutyText = editor.options.dutyCycle;
+    loaded.multiplierText = editor.options.multiplier;
     const RewrittenOptions rewritten = CopyOptionsToChannel(c, loaded);
-    window_.setDutyText(rewritten.dutyText);
-    window_.setMultiplierText(rewritten.multiplierText);
+    editor.options.dutyCycle = rewritten.dutyText;
+    editor.options.multiplier = rewritten.multiplierText;
 
-    LoadStepTable(engine_, i, fields_.selection().steps);
+    LoadStepTable(engine_, i, editor.steps);
+    view.editor = editor;
 
-    if (fields_.selection().steps.isEmpty()) {
+    if (editor.steps.isEmpty()) {
         services_.dialogs.tell(texts_.text(u"MSGBOX9TEXT"), texts_.text(u"MSGBOX9TITLE"));
-        window_.hideControlBox();
-        window_.setMainControlsEnabled(true);
+        window_.showLoadedChannel(view);
         return;
     }
-    c.applyPattern = std::int16_t(fields_.options().applyPattern);
-    window_.reassemble();
+    c.applyPattern = std::int16_t(editor.options.applyPattern);
     engine_.values.openChannel = std::int16_t(i);
-    QString caption = QStringLiteral("  ") + texts_.text(u"MSG15") + u' ' + QString::number(i + 1) + u' ';
+    ControlBoxView box;
+    box.title = QStringLiteral("  ") + texts_.text(u"MSG15") + u' ' + QString::number(i + 1) + u' ';
     if (!c.clientNames.isEmpty() && c.clientNames != u"Names")
-        caption += u'(' + c.clientNames + QStringLiteral(")  ");
-    window_.setControlBoxTitle(caption);
-    window_.setSteps(StepListLines(c));
-    const QStringList programs = fields_.selection().names;
-    window_.setProgramNames(programs);
-    if (fields_.channelToolTip(i) == defaultToolTip()) {
+        box.title += u'(' + c.clientNames + QStringLiteral(")  ");
+    box.steps = StepListLines(c);
+    box.programs = editor.setNames;
+    openPrograms_ = box.programs;
+    if ((view.toolTip ? *view.toolTip : fields_.channelToolTip(i)) == defaultToolTip()) {
         QString tip;
-        for (const QString& entry : programs)
+        for (const QString& entry : box.programs)
             tip += entry + u' ';
-        window_.setChannelToolTip(i, tip);
+        view.toolTip = tip;
     }
-    window_.selectStepRow(std::max(c.stepIndex - 1, 0));
-    WriteRunLog(RunLogKind::Loaded, i);
-    window_.showControlBox();
-    window_.setMainControlsEnabled(false);
+    box.selectedRow = std::max(c.stepIndex - 1, 0);
+    box.elapsed = WholeSeconds(c.elapsed);
+    view.box = box;
+    window_.showLoadedChannel(view);
+    WriteRunLog(RunLogKind::Loaded, i, {editor, read.applyPatternNames, read.captions, true});
 }
 
 void ChannelOperations::Start() {
@@ -194,41 +210,45 @@ void ChannelOperations::Start() {
         return;
     }
     SaveChannelDataOrTell();
+    const OperatorEditor editor = fields_.editor();
     QStringList body{AboutText(), QString(), QStringLiteral("Your treatment programs are:")};
-    body.append(fields_.programNames());
-    const QString notes = fields_.notes();
-    if (!notes.isEmpty()) {
+    body.append(openPrograms_);
+    if (!editor.fields.notes.isEmpty()) {
         body.append(QString());
-        body.append(notes);
+        body.append(editor.fields.notes);
     }
     body.append(QString());
-    SendEmailReport(body);
+    SendEmailReport(body, editor.fields.emails);
     window_.setNotes(QString());
-    StartChannel(engine_, ch, fields_.options().repeatProgram);
-    WriteRunLog(RunLogKind::Started, ch);
+    StartChannel(engine_, ch, editor.fields.options.repeatProgram);
+    WriteRunLog(RunLogKind::Started, ch, editor);
 }
 
 void ChannelOperations::Pause() {
     const int ch = openChannel();
     if (ch < 0)
         return;
+    const OperatorEditor editor = fields_.editor();
     const bool resumed = PauseChannel(engine_, ch);
-    WriteRunLog(resumed ? RunLogKind::Resumed : RunLogKind::Paused, ch);
+    WriteRunLog(resumed ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
     SendEmailReport({AboutText(), QString(),
                      resumed ? QStringLiteral("Your treatment program has resumed.")
-                             : QStringLiteral("Your treatment program has been paused.")});
+                             : QStringLiteral("Your treatment program has been paused.")},
+                    editor.fields.emails);
 }
 
 void ChannelOperations::Hold() {
     const int ch = openChannel();
     if (ch < 0)
         return;
+    const OperatorEditor editor = fields_.editor();
     const bool released = HoldChannel(engine_, ch);
-    WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch);
+    WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
     SendEmailReport(
         {AboutText(), QString(),
          released ? QStringLiteral("Your normal treatment program has resumed.")
-                  : QStringLiteral("Your treatment program has been locked at the current frequency.")});
+                  : QStringLiteral("Your treatment program has been locked at the current frequency.")},
+        editor.fields.emails);
     engine_.ShowChannelStatus(ch);
 }
 
@@ -236,11 +256,12 @@ void ChannelOperations::Stop() {
     const int ch = openChannel();
     if (ch < 0)
         return;
+    const OperatorEditor editor = fields_.editor();
     if (engine_.channels[std::size_t(ch)].status == Running)
-        SendEmailReport({QStringLiteral("Your remote treatment program has stopped.")});
+        SendEmailReport({QStringLiteral("Your remote treatment program has stopped.")}, editor.fields.emails);
+    // Stopping the open channel also sets its elapsed seconds back to 0 in the box.
     StopChannel(engine_, ch);
-    window_.setElapsedText(QStringLiteral("0"));
-    WriteRunLog(RunLogKind::Stopped, ch);
+    WriteRunLog(RunLogKind::Stopped, ch, editor);
 }
 
 void ChannelOperations::EraseChannel() {
@@ -252,30 +273,23 @@ void ChannelOperations::EraseChannel() {
     c.clientEmails.clear();
     c.programErased = true;
     SaveChannelDataOrTell();
-    window_.clearSelection();
-    window_.setClientNames(QString());
-    window_.setNotes(QString());
-    window_.setClientEmails(QString());
+    window_.clearClient();
     window_.setChannelToolTip(ch, defaultToolTip());
     DeleteChannelOptionFile(folder_, ch);
-    window_.hideControlBox();
-    window_.setMainControlsEnabled(true);
+    window_.closeControlBox();
     engine_.values.openChannel = -1;
+    openPrograms_.clear();
 }
 
 void ChannelOperations::CloseControlBox() {
     const int ch = openChannel();
-    if (ch >= 0 && engine_.channels[std::size_t(ch)].status != Stopped) {
-        window_.clearSelection();
-        window_.setClientNames(QString());
-        window_.setClientEmails(QString());
-        window_.setNotes(QString());
-    }
-    window_.hideControlBox();
-    window_.setMainControlsEnabled(true);
+    if (ch >= 0 && engine_.channels[std::size_t(ch)].status != Stopped)
+        window_.clearClient();
+    window_.closeControlBox();
     if (ch >= 0)
         window_.focusChannelButton(ch);
     engine_.values.openChannel = -1;
+    openPrograms_.clear();
 }
 
 void ChannelOperations::JumpToSelectedStep() {
@@ -290,15 +304,16 @@ void ChannelOperations::ElapsedLeft() {
 }
 
 void ChannelOperations::SendEmailClicked() {
-    if (fields_.clientEmails().isEmpty()) {
+    const OperatorEditor editor = fields_.editor();
+    if (editor.fields.emails.isEmpty()) {
         services_.dialogs.tell(texts_.text(u"MSGBOX4TEXT"), texts_.text(u"MSGBOX4TITLE"));
         return;
     }
-    if (fields_.notes().isEmpty()) {
+    if (editor.fields.notes.isEmpty()) {
         services_.dialogs.tell(texts_.text(u"MSGBOX5TEXT"), texts_.text(u"MSGBOX5TITLE"));
         return;
     }
-    SendEmailReport({AboutText(), QString(), QString(), fields_.notes()});
+    SendEmailReport({AboutText(), QString(), QString(), editor.fields.notes}, editor.fields.emails);
 }
 
 } // namespace halvex

@@ -52,9 +52,10 @@ public:
     // "Send Email" of the client panel: the notes go to the e-mail addresses.
     void SendEmailClicked();
 
-    // Hands a report body to the e-mail sender for the addresses of the e-mail field; refused addresses
-    // are shown in a notice.
+    // Hands a report body to the e-mail sender for the addresses of the e-mail field (or `emails`);
+    // refused addresses are shown in a notice.
     void SendEmailReport(const QStringList& body);
+    void SendEmailReport(const QStringList& body, const QString& emails);
 
     // Rewrites ChannelData.txt from every channel's names and e-mail addresses. A failure is logged;
     // false tells the caller that the names are not kept.
@@ -64,7 +65,7 @@ public:
     QString defaultToolTip() const;
 
 private:
-    void WriteRunLog(RunLogKind kind, int channel);
+    void WriteRunLog(RunLogKind kind, int channel, const OperatorEditor& editor);
     // Saves the channel data and tells the operator when the names and addresses are not kept.
     void SaveChannelDataOrTell();
     int openChannel() const;
@@ -75,6 +76,7 @@ private:
     const LanguageTable& texts_;
     Services services_;
     QString folder_;
+    QStringList openPrograms_; // the program names the open channel's box shows (List9)
 };
 
 } // namespace halvex

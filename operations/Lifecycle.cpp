@@ -31,17 +31,6 @@ namespace halvex {
 
 namespace {
 
-// The language option buttons: Option4 (English, the first row) to Option18 (hidden).
-std::optional<int> LanguageOptionOf(const QString& control) {
-    if (!control.startsWith(QStringLiteral("Option")))
-        return std::nullopt;
-    bool ok = false;
-    const int n = control.mid(6).toInt(&ok);
-    if (!ok || n < EnglishOption || n > UnsupportedLanguageOption)
-        return std::nullopt;
-    return n;
-}
-
 // The ports of a notice, each with the system's reason.
 QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::RefusedPort>& ports) {
     QList<std::pair<int, QString>> lines;
@@ -49,8 +38,6 @@ QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::R
         lines.append({port.portNumber, port.why});
     return lines;
 }
-
-// A channel's frequency ceiling until a generator model says otherwise.
 
 } // namespace
 
@@ -72,26 +59,22 @@ void Lifecycle::LoadLanguage(int option) {
 }
 
 void Lifecycle::ReadConfiguration() {
-    const auto settings = halvex::ReadConfiguration(folder_);
-    if (!settings)
-        return;
     LifecycleView& view = parts_.view;
-    view.clearSelection();
-    for (const ControlSetting& s : *settings) {
-        if (s.control == u"Combo2") {
-            // The Apply list is built later in start-up; the choice waits for it.
-            heldApplyPattern_ = s.number;
-            continue;
-        }
-        if (!view.applySetting(s))
-            continue;
-        if (s.action == ControlSetting::Action::Select)
-            if (const auto option = LanguageOptionOf(s.control))
-                LoadLanguage(*option);
-    }
-    ProgramOptions options = view.currentOptions();
-    ApplyOptionDefaults(options, [&] {
-        view.showOptions(options);
+    const Configuration shown = view.configuration();
+    Configuration base = shown;
+    base.languageOption = 0; // what is left there is the file's choice of language, if it makes one
+    auto configuration = halvex::ReadConfiguration(folder_, base);
+    if (!configuration)
+        return;
+    const int language = configuration->languageOption;
+    if (language == 0)
+        configuration->languageOption = shown.languageOption;
+    // The Apply list is built later in start-up; the choice waits for it.
+    heldApplyPattern_ = configuration->options.applyPattern;
+    ApplyOptionDefaults(configuration->options, [&] {
+        view.showConfiguration(*configuration);
+        if (language != 0)
+            LoadLanguage(language);
         LetEventsRun();
     });
 }
@@ -214,11 +197,21 @@ bool Lifecycle::Quit() {
         return false;
     parts_.view.showSplash(texts.text(u"MSG9"));
     parts_.view.paintSplash();
-    WriteConfiguration();
-    SaveChannelData();
+    // What is not saved is lost when the program ends: the operator is told before it does.
+    QStringList unsaved;
+    if (halvex::WriteConfiguration(folder_, parts_.view.configuration()) != FileError::None) {
+        qCWarning(lcLifecycle) << "the configuration file could not be written; the previous one stands";
+        unsaved.append(
+            QDir::toNativeSeparators(FindFileNoCase(folder_, QString::fromLatin1(ConfigurationFileName))));
+    }
+    if (!SaveClientData(folder_, parts_.engine.channels))
+        unsaved.append(ClientDataPath(folder_));
     // No tick may send a generator its frequency again once it is silent, while the reports go out.
     parts_.timer.setEnabled(false);
     parts_.discovery.SilenceAllGenerators();
+    if (!unsaved.isEmpty())
+        platform_.dialogs.tell(texts.text(u"QuitNotSavedText") + QStringLiteral("\n\n") + unsaved.join(u'\n'),
+                               MainWindowCaption());
     FinishMail();
     parts_.view.endProgram();
     return true;
@@ -227,16 +220,6 @@ bool Lifecycle::Quit() {
 void Lifecycle::SilenceForEnd() {
     parts_.timer.setEnabled(false);
     parts_.discovery.SilenceAllGenerators();
-}
-
-void Lifecycle::WriteConfiguration() {
-    if (halvex::WriteConfiguration(folder_, parts_.view.configuration()) != FileError::None)
-        qCWarning(lcLifecycle) << "the configuration file could not be written; the previous one stands";
-}
-
-void Lifecycle::SaveChannelData() {
-    if (SaveClientData(folder_, parts_.engine.channels) != FileError::None)
-        qCWarning(lcLifecycle) << "the channel data file could not be written; the previous one stands";
 }
 
 void Lifecycle::FinishMail() {

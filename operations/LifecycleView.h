@@ -5,7 +5,6 @@
 #include "engine/RefreshRate.h"
 #include "i18n/LanguageLoader.h"
 #include "persistence/ConfigurationFile.h"
-#include "persistence/SettingsRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,14 +40,11 @@ public:
     // The Advanced menu's generator count field, as typed.
     virtual QString generatorCountText() const = 0;
 
-    // The configuration: the program lists are emptied (without a new assembly), then each setting goes
-    // to the control it names; false when there is no such control or it refused the value.
-    virtual void clearSelection() = 0;
-    virtual bool applySetting(const ControlSetting& setting) = 0;
-    virtual ProgramOptions currentOptions() const = 0;
-    virtual void showOptions(const ProgramOptions& options) = 0;
-    // What the configuration file keeps, as the controls hold it now.
+    // What the configuration file keeps, as the controls hold it now; and a configuration shown in the
+    // controls, the program lists emptied first (without a new assembly). The Apply entry is not shown
+    // here: start-up chooses it once the list is built.
     virtual Configuration configuration() const = 0;
+    virtual void showConfiguration(const Configuration& configuration) = 0;
 
     // The language option button that is selected (Option4 when none is), and a language load's result
     // applied to every window.

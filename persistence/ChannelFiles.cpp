@@ -6,18 +6,12 @@
 
 #include <QFile>
 
-#include <array>
-
 namespace halvex {
 
 namespace {
 
 QString At(const QStringList& list, int i) {
     return i < list.size() ? list[i] : QString();
-}
-
-QString TrueFalse(bool on) {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 } // namespace
@@ -52,33 +46,34 @@ QString ChannelOptionFileName(int channelIndex) {
     return QStringLiteral("CH") + QString::number(channelIndex + 1) + QStringLiteral(".txt");
 }
 
-std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& o) {
-    std::vector<SettingsRecord> records = {
-        {QStringLiteral("Text2="), o.repeatEachFrequency},
-        {QStringLiteral("Text3="), o.repeatEachSet},
-        {QStringLiteral("Text4="), o.repeatProgram},
-        {QStringLiteral("Text6="), o.notes, true},
-        {QStringLiteral("Text7="), o.names},
-        {QStringLiteral("Text11="), o.dutyCycle},
-        {QStringLiteral("Text13="), o.emails},
-        {QStringLiteral("Text14="), o.multiplier},
-        {QStringLiteral("Combo2="), QString::number(o.applyPattern)},
-        {QStringLiteral("Option1="), TrueFalse(WaveformButton(o.waveform) == 1)},
-        {QStringLiteral("Option2="), TrueFalse(WaveformButton(o.waveform) == 2)},
-        {QStringLiteral("Option3="), TrueFalse(WaveformButton(o.waveform) == 3)},
-        {QStringLiteral("Check6="), QString::number(o.gate)},
-        {QStringLiteral("Check13="), QString::number(o.skipDuplicates)},
+const std::vector<RecordRow<ChannelOptions>>& ChannelOptionTable() {
+    using K = RecordKind;
+    using C = ChannelOptions;
+    static const std::vector<RecordRow<C>> table = {
+        {"Text2", K::Text, [](C& c) -> RecordMember { return &c.options.repeatEachFrequency; }},
+        {"Text3", K::Text, [](C& c) -> RecordMember { return &c.options.repeatEachSet; }},
+        {"Text4", K::Text, [](C& c) -> RecordMember { return &c.options.repeatProgram; }},
+        {"Text6", K::Notes, [](C& c) -> RecordMember { return &c.notes; }},
+        {"Text7", K::Text, [](C& c) -> RecordMember { return &c.names; }},
+        {"Text11", K::Text, [](C& c) -> RecordMember { return &c.options.dutyCycle; }},
+        {"Text13", K::Text, [](C& c) -> RecordMember { return &c.emails; }},
+        {"Text14", K::Text, [](C& c) -> RecordMember { return &c.options.multiplier; }},
+        {"Combo2", K::Index, [](C& c) -> RecordMember { return &c.options.applyPattern; }},
+        {"Option1", K::Button, [](C& c) -> RecordMember { return &c.options.waveform; }, 1},
+        {"Option2", K::Button, [](C& c) -> RecordMember { return &c.options.waveform; }, 2},
+        {"Option3", K::Button, [](C& c) -> RecordMember { return &c.options.waveform; }, 3},
+        {"Check6", K::CheckState, [](C& c) -> RecordMember { return &c.options.gate4Hz; }},
+        {"Check13", K::CheckState, [](C& c) -> RecordMember { return &c.options.skipDuplicates; }},
+        {"List2", K::Lines, [](C& c) -> RecordMember { return &c.setNames; }},
+        {"List3", K::Lines, [](C& c) -> RecordMember { return &c.setRows; }},
+        {"List4", K::Lines, [](C& c) -> RecordMember { return &c.setFrequencies; }},
+        {"List5", K::Lines, [](C& c) -> RecordMember { return &c.steps; }},
     };
-    const std::array<std::pair<const char*, const QStringList*>, 4> lists = {{
-        {"List2=", &o.setNames},
-        {"List3=", &o.setRows},
-        {"List4=", &o.setFrequencies},
-        {"List5=", &o.steps},
-    }};
-    for (const auto& [key, list] : lists)
-        for (const QString& entry : *list)
-            records.push_back({QString::fromLatin1(key), entry});
-    return records;
+    return table;
+}
+
+std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& options) {
+    return RecordsOf(ChannelOptionTable(), options);
 }
 
 ChannelFileWrite WriteChannelOptionFile(const QString& folder, int channelIndex,
@@ -91,46 +86,19 @@ ChannelFileWrite WriteChannelOptionFile(const QString& folder, int channelIndex,
                : ChannelFileWrite::Failed;
 }
 
-std::vector<ControlSetting> ChannelOptionSettings(const QString& content) {
-    using Action = ControlSetting::Action;
-    static const char* const texts[] = {
-        "Text2=", "Text3=", "Text4=", "Text6=", "Text7=", "Text11=", "Text13=", "Text14="};
-    static const char* const lists[] = {"List2=", "List3=", "List4=", "List5="};
-    std::vector<ControlSetting> settings;
-    for (const QString& field : ReadSettingsFields(content)) {
-        if (!field.contains(u'='))
-            continue;
-        auto control = [](const char* key) { return QString::fromLatin1(key).chopped(1); };
-        for (const char* key : texts)
-            if (const auto v = FieldValue(field, QString::fromLatin1(key)))
-                settings.push_back({control(key), Action::SetText, *v, 0});
-        if (const auto v = FieldValue(field, QStringLiteral("Combo2=")))
-            settings.push_back({QStringLiteral("Combo2"), Action::SelectIndex, {}, RecordNumber(*v)});
-        for (const char* key : {"Option1=", "Option2=", "Option3="})
-            if (const auto v = FieldValue(field, QString::fromLatin1(key)); v && *v == u"True")
-                settings.push_back({control(key), Action::Select, {}, 0});
-        for (const char* key : {"Check6=", "Check13="}) {
-            if (const auto v = FieldValue(field, QString::fromLatin1(key))) {
-                const int state = RecordNumber(*v);
-                if (state >= 0 && state <= 2)
-                    settings.push_back({control(key), Action::SetState, {}, state});
-            }
-        }
-        for (const char* key : lists)
-            if (const auto v = FieldValue(field, QString::fromLatin1(key)))
-                settings.push_back({control(key), Action::Append, *v, 0});
-    }
-    return settings;
+void ReadChannelOptions(const QString& content, ChannelOptions& values) {
+    ReadRecords(ChannelOptionTable(), content, values);
 }
 
-std::optional<std::vector<ControlSetting>> ReadChannelOptionFile(const QString& folder, int channelIndex) {
+std::optional<ChannelOptions> ReadChannelOptionFile(const QString& folder, int channelIndex,
+                                                    ChannelOptions values) {
     const QString path = FindFileNoCase(folder, ChannelOptionFileName(channelIndex));
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        return std::vector<ControlSetting>{};
-    return ChannelOptionSettings(DecodeWindows1252(file.readAll()));
+    if (file.open(QIODevice::ReadOnly))
+        ReadChannelOptions(DecodeWindows1252(file.readAll()), values);
+    return values;
 }
 
 void DeleteChannelOptionFile(const QString& folder, int channelIndex) {

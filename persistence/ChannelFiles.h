@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "database/ProgramOptions.h"
 #include "persistence/SettingsRecords.h"
 #include "support/TextFile.h"
 #include "support/Waveform.h"
@@ -24,7 +25,7 @@ struct ChannelData {
     QStringList emails; // 127 entries
 };
 // Nothing when the file does not exist.
-std::optional<ChannelData> LoadChannelData(const QString& folder);
+[[nodiscard]] std::optional<ChannelData> LoadChannelData(const QString& folder);
 
 // A name or e-mail text as both channel files keep it: one line, with no straight double quote (see
 // FormatSettingsRecords). A channel's stored names are kept in this form, so that they equal the names
@@ -34,19 +35,19 @@ QString ClientText(const QString& text);
 // "CH" + channel number + ".txt".
 QString ChannelOptionFileName(int channelIndex);
 
-// What a channel option file keeps: the option controls, the client panel and the four program lists.
+// What a channel option file keeps: the program options, the client panel and the four program lists.
 struct ChannelOptions {
-    QString repeatEachFrequency, repeatEachSet, repeatProgram; // Text2, Text3, Text4
-    QString notes;                                             // Text6, the one multi-line text
-    QString names;                                             // Text7
-    QString dutyCycle;                                         // Text11
-    QString emails;                                            // Text13
-    QString multiplier;                                        // Text14
-    int applyPattern = 0;                                      // Combo2 index, -1 when none
-    Waveform waveform = Waveform::Square;                      // Option1 to Option3, all False for None
-    int gate = 0, skipDuplicates = 0;                          // Check6, Check13 states (0 to 2)
-    QStringList setNames, setRows, setFrequencies, steps;      // List2 to List5, see ProgramSelection
+    ProgramOptions options;                               // Text2 to Text4, Text11, Text14, Combo2, ...
+    QString notes;                                        // Text6, the one multi-line text (CR LF)
+    QString names;                                        // Text7
+    QString emails;                                       // Text13
+    QStringList setNames, setRows, setFrequencies, steps; // List2 to List5, see ProgramSelection
+
+    friend bool operator==(const ChannelOptions&, const ChannelOptions&) = default;
 };
+
+// The records of a channel option file in the order they are written.
+const std::vector<RecordRow<ChannelOptions>>& ChannelOptionTable();
 
 std::vector<SettingsRecord> ChannelOptionRecords(const ChannelOptions& options);
 
@@ -61,12 +62,15 @@ enum class ChannelFileWrite {
 [[nodiscard]] ChannelFileWrite WriteChannelOptionFile(const QString& folder, int channelIndex,
                                                       const ChannelOptions& options);
 
-// The settings the channel's file holds, in file order; nothing when there is no file. Values a control
-// would refuse (a check box state outside 0 to 2, a waveform value other than "True") are left out.
-std::optional<std::vector<ControlSetting>> ReadChannelOptionFile(const QString& folder, int channelIndex);
+// The channel's file read over `values`: what the file holds replaces what `values` held, a record the
+// file lacks leaves its member as it was, and each list record adds an entry. Nothing when there is no
+// file; an unreadable file changes nothing. Values a control would refuse (a check box state outside 0
+// to 2, a waveform value other than "True") are left out; an Apply entry is taken as the file gives it.
+[[nodiscard]] std::optional<ChannelOptions> ReadChannelOptionFile(const QString& folder, int channelIndex,
+                                                                  ChannelOptions values);
 
 // Same, from the file's text.
-std::vector<ControlSetting> ChannelOptionSettings(const QString& content);
+void ReadChannelOptions(const QString& content, ChannelOptions& values);
 
 // Deletes the channel's file in every letter case it is there in (CH5.txt, ch5.txt, ...); nothing
 // happens when there is none.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "database/ProgramOptions.h"
 #include "persistence/SettingsRecords.h"
 #include "support/TextFile.h"
 
@@ -21,27 +22,32 @@ inline constexpr int OptionButtonCount = 18;
 struct Configuration {
     QString versionNumber;
     std::optional<QString> fileDateTime; // the catalogue's last-modified time; left out when it is missing
-    std::array<int, 11> checks{};        // Check1 .. Check11
-    int skipDuplicates = 0;              // Check13 state
-    std::array<bool, OptionButtonCount> options{};             // Option1 .. Option18
-    QString repeatEachFrequency, repeatEachSet, repeatProgram; // Text2, Text3, Text4
-    QString generatorCount, refreshRate;                       // Text5, Text8
-    QString dutyCycle, multiplier;                             // Text11, Text14
-    int applyPattern = 0;                                      // Combo2 index, -1 when nothing is selected
+    // The category boxes Check1 to Check5 and Check7 to Check11 (Check6 is the 4 Hz gate), in that order.
+    std::array<int, 10> categoryBoxes{};
+    ProgramOptions options; // Text2 to Text4, Text11, Text14, Check6, Check13, Option1 to 3, Combo2
+    int languageOption = 0; // the selected one of Option4 to Option18; 0 for none
+    QString generatorCount, refreshRate; // Text5, Text8
+
+    friend bool operator==(const Configuration&, const Configuration&) = default;
 };
 
 constexpr const char* ConfigurationFileName = "HalvexConfig.txt";
 
+// The records of the configuration after VersionNumber and FileDateTime, in the order they are written.
+const std::vector<RecordRow<Configuration>>& ConfigurationTable();
+
 std::vector<SettingsRecord> ConfigurationRecords(const Configuration& configuration);
 
 // Rewrites the file atomically; the previous file stays whole when the write fails.
-FileError WriteConfiguration(const QString& folder, const Configuration& configuration);
+[[nodiscard]] FileError WriteConfiguration(const QString& folder, const Configuration& configuration);
 
-// The settings the file holds, in file order, for the window to apply; nothing when there is no file
-// (and then the option defaults are not applied either). The "Combo2" index is the Apply pattern to
-// select once the Apply list has been built.
-std::optional<std::vector<ControlSetting>> ReadConfiguration(const QString& folder);
+// The file read over `values`, as ReadChannelOptionFile reads a channel's file: what the file holds
+// replaces what `values` held. Nothing when there is no file (and then the option defaults are not
+// applied either). Only the waveform buttons are cleared by "False"; the Apply entry is taken as the
+// file gives it, to be chosen once the Apply list has been built.
+[[nodiscard]] std::optional<Configuration> ReadConfiguration(const QString& folder, Configuration values);
 
-std::vector<ControlSetting> ConfigurationSettings(const QString& content);
+// Same, from the file's text.
+void ReadConfigurationText(const QString& content, Configuration& values);
 
 } // namespace halvex

@@ -77,4 +77,78 @@ int RecordNumber(const QString& value) {
     return RoundToInt32(LeadingNumber(value));
 }
 
+namespace detail {
+
+namespace {
+
+QString TrueFalse(bool on) {
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool ButtonHolds(const RecordMember& member, int button) {
+    if (const auto* waveform = std::get_if<Waveform*>(&member))
+        return WaveformButton(**waveform) == button;
+    return **std::get_if<int*>(&member) == button;
+}
+
+void SetButton(const RecordMember& member, int button) {
+    if (const auto* waveform = std::get_if<Waveform*>(&member))
+        **waveform = WaveformOfButton(button);
+    else
+        **std::get_if<int*>(&member) = button;
+}
+
+} // namespace
+
+int RecordEntries(RecordKind kind, const RecordMember& member) {
+    return kind == RecordKind::Lines ? int((*std::get_if<QStringList*>(&member))->size()) : 1;
+}
+
+QString RecordText(RecordKind kind, int button, const RecordMember& member, int entry) {
+    switch (kind) {
+    case RecordKind::Text:
+    case RecordKind::Notes:
+        return **std::get_if<QString*>(&member);
+    case RecordKind::CheckState:
+    case RecordKind::Index:
+        return QString::number(**std::get_if<int*>(&member));
+    case RecordKind::Button:
+    case RecordKind::ClearableButton:
+        return TrueFalse(ButtonHolds(member, button));
+    case RecordKind::Lines:
+        return (*std::get_if<QStringList*>(&member))->at(entry);
+    }
+    return {};
+}
+
+void ReadRecord(RecordKind kind, int button, const RecordMember& member, const QString& value) {
+    switch (kind) {
+    case RecordKind::Text:
+    case RecordKind::Notes:
+        **std::get_if<QString*>(&member) = value;
+        break;
+    case RecordKind::CheckState: {
+        const int state = RecordNumber(value);
+        if (state >= 0 && state <= 2)
+            **std::get_if<int*>(&member) = state;
+        break;
+    }
+    case RecordKind::Index:
+        **std::get_if<int*>(&member) = RecordNumber(value);
+        break;
+    case RecordKind::Button:
+    case RecordKind::ClearableButton:
+        if (value == u"True")
+            SetButton(member, button);
+        else if (kind == RecordKind::ClearableButton && value == u"False" && ButtonHolds(member, button))
+            SetButton(member, 0); // the group keeps no selected button
+        break;
+    case RecordKind::Lines:
+        (*std::get_if<QStringList*>(&member))->append(value);
+        break;
+    }
+}
+
+} // namespace detail
+
 } // namespace halvex

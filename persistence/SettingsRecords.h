@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/Waveform.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace halvex {
@@ -41,24 +44,63 @@ QStringList ReadSettingsFields(const QString& content);
 // character after the field's first "=".
 std::optional<QString> FieldValue(const QString& field, const QString& key);
 
-// How a record read from a file changes a control of the main window. The window applies the settings
-// in file order to the controls named, so each control reacts as it does to the operator.
-struct ControlSetting {
-    enum class Action {
-        SetText,     // a text box takes `text`, unchecked
-        SetState,    // a check box takes the state `number` (0, 1 or 2)
-        Select,      // an option button is selected (and the others of its group deselected)
-        Clear,       // an option button is cleared
-        SelectIndex, // a drop-down selects entry `number`; an index outside its list changes nothing
-        Append,      // a list gets `text` as its new last entry
-    };
-    QString control;
-    Action action = Action::SetText;
-    QString text;
-    int number = 0;
-
-    friend bool operator==(const ControlSetting&, const ControlSetting&) = default;
+// How a record's value is kept in the member of its struct.
+enum class RecordKind {
+    Text,            // a one-line text
+    Notes,           // a text whose line breaks are kept, each as CR LF
+    CheckState,      // a check box state: 0, 1 or 2; another number in a file is not taken
+    Index,           // a drop-down entry, -1 for none; the caller decides whether an entry is in its list
+    Button,          // one option button of a group: "True" when the group's member holds `button`
+    ClearableButton, // the same, and "False" read back clears the group when it holds `button`
+    Lines,           // one record per entry of a list; each record read adds an entry
 };
+
+// A struct member as a record reaches it.
+using RecordMember = std::variant<QString*, int*, Waveform*, QStringList*>;
+
+// One record of a settings file: its key (the control's name, without the "="), its kind and the member
+// of the file's struct `S` that keeps it. A file's table lists its records in the order they are written;
+// the writer and the reader both go by it, so a key is spelled in one place.
+template <class S> struct RecordRow {
+    QString key;
+    RecordKind kind;
+    RecordMember (*member)(S&);
+    int button = 0; // Button, ClearableButton: the value of the group's member this button stands for
+};
+
+namespace detail {
+QString RecordText(RecordKind kind, int button, const RecordMember& member, int entry);
+int RecordEntries(RecordKind kind, const RecordMember& member);
+void ReadRecord(RecordKind kind, int button, const RecordMember& member, const QString& value);
+} // namespace detail
+
+// The records of `values`, row by row; a Lines row gives one record per entry.
+template <class S>
+std::vector<SettingsRecord> RecordsOf(const std::vector<RecordRow<S>>& table, const S& values) {
+    std::vector<SettingsRecord> records;
+    S& v = const_cast<S&>(values); // the members are only read
+    for (const RecordRow<S>& row : table) {
+        const RecordMember member = row.member(v);
+        const int entries = detail::RecordEntries(row.kind, member);
+        for (int entry = 0; entry < entries; ++entry)
+            records.push_back({row.key + u'=', detail::RecordText(row.kind, row.button, member, entry),
+                               row.kind == RecordKind::Notes});
+    }
+    return records;
+}
+
+// Reads a file's text into `values`, field by field in file order: a member whose record is not in the
+// file keeps what it holds, and a value its kind does not take changes nothing.
+template <class S>
+void ReadRecords(const std::vector<RecordRow<S>>& table, const QString& content, S& values) {
+    for (const QString& field : ReadSettingsFields(content)) {
+        if (!field.contains(u'='))
+            continue;
+        for (const RecordRow<S>& row : table)
+            if (const auto value = FieldValue(field, row.key + u'='))
+                detail::ReadRecord(row.kind, row.button, row.member(values), *value);
+    }
+}
 
 // A check box state or a drop-down index as a record holds it: the leading number of the value,
 // brought to the nearest whole number with halves to even.

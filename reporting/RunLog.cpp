@@ -49,7 +49,7 @@ QStringList RunLogEntry(RunLogKind kind, const QString& channelNumber, const Run
     }
     lines.append(QStringLiteral("Programs Selected:"));
     lines.append(w.programs);
-    switch (w.waveform) {
+    switch (w.options.waveform) {
     case Waveform::Square:
         lines.append(QStringLiteral("Waveform = Square"));
         break;
@@ -62,15 +62,15 @@ QStringList RunLogEntry(RunLogKind kind, const QString& channelNumber, const Run
     case Waveform::None:
         break;
     }
-    lines.append(w.gate ? QStringLiteral("Gating ON") : QStringLiteral("Gating OFF"));
-    lines.append(w.skipDuplicates ? QStringLiteral("Prevent concurrent duplicate frequencies")
-                                  : QStringLiteral("Allow concurrent duplicate frequencies"));
-    lines.append(w.multiplier + u' ' + w.multiplierCaption);
+    lines.append(w.options.gate4Hz ? QStringLiteral("Gating ON") : QStringLiteral("Gating OFF"));
+    lines.append(w.options.skipDuplicates ? QStringLiteral("Prevent concurrent duplicate frequencies")
+                                          : QStringLiteral("Allow concurrent duplicate frequencies"));
+    lines.append(w.options.multiplier + u' ' + w.captions.multiplier);
     lines.append(w.applyPattern);
-    lines.append(w.repeatFrequencyCaption + u' ' + w.repeatFrequency + QStringLiteral(" X"));
-    lines.append(w.repeatSetCaption + u' ' + w.repeatSet + QStringLiteral(" X"));
-    lines.append(w.repeatProgramCaption + u' ' + w.repeatProgram + QStringLiteral(" X"));
-    lines.append(w.dutyCaption + u' ' + w.duty + QStringLiteral(" %"));
+    lines.append(w.captions.repeatFrequency + u' ' + w.options.repeatEachFrequency + QStringLiteral(" X"));
+    lines.append(w.captions.repeatSet + u' ' + w.options.repeatEachSet + QStringLiteral(" X"));
+    lines.append(w.captions.repeatProgram + u' ' + w.options.repeatProgram + QStringLiteral(" X"));
+    lines.append(w.captions.duty + u' ' + w.options.dutyCycle + QStringLiteral(" %"));
     return lines;
 }
 

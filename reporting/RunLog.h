@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "database/ProgramOptions.h"
 #include "support/Clock.h"
 #include "support/Waveform.h"
 
@@ -10,20 +11,23 @@
 namespace halvex {
 
 // What the run log takes from the main window at the moment of an entry.
+// The captions an entry names the option fields by, as the window shows them.
+struct RunLogCaptions {
+    QString multiplier;      // Label52
+    QString repeatFrequency; // Label10
+    QString repeatSet;       // Label12
+    QString repeatProgram;   // Label14
+    QString duty;            // Label49
+};
+
 struct RunLogWindow {
-    QString names;        // Text7
-    QString emails;       // Text13
-    QString notes;        // Text6; line breaks stay in the entry
-    QStringList programs; // List2
-    Waveform waveform = Waveform::Square;
-    bool gate = false;                               // Check6
-    bool skipDuplicates = false;                     // Check13
-    QString multiplier, multiplierCaption;           // Text14, Label52
-    QString applyPattern;                            // the current entry of Combo2
-    QString repeatFrequencyCaption, repeatFrequency; // Label10, Text2
-    QString repeatSetCaption, repeatSet;             // Label12, Text3
-    QString repeatProgramCaption, repeatProgram;     // Label14, Text4
-    QString dutyCaption, duty;                       // Label49, Text11
+    QString names;          // Text7
+    QString emails;         // Text13
+    QString notes;          // Text6; line breaks stay in the entry
+    QStringList programs;   // List2
+    ProgramOptions options; // the option fields and the waveform
+    QString applyPattern;   // the text of the chosen Combo2 entry
+    RunLogCaptions captions;
 };
 
 // Entry kinds: 1 a control box opened on a program (with its details), 2 started, 3 paused,

@@ -66,48 +66,17 @@ void ChannelController::AnnounceOpenChannel() {
                      ChannelStateText(texts_, engine_.channels[std::size_t(channel)].status));
 }
 
-ProgramOptions ChannelController::options() const {
-    return window_.currentOptions();
+OperatorEditor ChannelController::editor() const {
+    OperatorEditor e;
+    e.fields = ChannelOptionsFromWindow(window_);
+    e.applyPatternNames = window_.optionsPanel()->applyNames();
+    e.captions = RunLogCaptionsFrom(window_);
+    e.controlBoxVisible = window_.controlBox()->isVisible();
+    return e;
 }
 
-Waveform ChannelController::waveform() const {
-    return window_.waveformPanel()->waveform();
-}
-
-QString ChannelController::clientNames() const {
-    return window_.clientPanel()->names();
-}
-
-QString ChannelController::clientEmails() const {
-    return window_.clientPanel()->emails();
-}
-
-QString ChannelController::notes() const {
-    return NotesText(window_);
-}
-
-const ProgramSelection& ChannelController::selection() const {
-    return window_.selection();
-}
-
-ChannelOptions ChannelController::channelOptions() const {
-    return ChannelOptionsFromWindow(window_);
-}
-
-RunLogWindow ChannelController::runLogFields() const {
-    return RunLogWindowFrom(window_);
-}
-
-bool ChannelController::controlBoxVisible() const {
-    return window_.controlBox()->isVisible();
-}
-
-QStringList ChannelController::programNames() const {
-    QStringList names;
-    const QListWidget* programs = window_.controlBox()->programList();
-    for (int r = 0; r < programs->count(); ++r)
-        names.append(programs->item(r)->text());
-    return names;
+QString ChannelController::channelToolTip(int channel) const {
+    return window_.channelToolTip(channel);
 }
 
 int ChannelController::selectedStepRow() const {
@@ -119,52 +88,43 @@ QString ChannelController::elapsedText() const {
     return window_.controlBox()->elapsedField()->text();
 }
 
-QString ChannelController::channelToolTip(int channel) const {
-    return window_.channelToolTip(channel);
-}
-
 void ChannelController::showOptions(const ProgramOptions& options) {
     window_.ShowOptions(options);
 }
 
-void ChannelController::setDutyText(const QString& text) {
-    window_.optionsPanel()->dutyCycleField()->setText(text);
+void ChannelController::showLoadedChannel(const ChannelLoadView& view) {
+    ShowChannelOptions(window_, view.editor);
+    window_.clientPanel()->setTitle(view.clientTitle);
+    if (view.toolTip)
+        window_.setChannelToolTip(view.channel, *view.toolTip);
+    ControlBox* box = window_.controlBox();
+    if (!view.box) {
+        box->hide();
+        window_.SetMainControlsEnabled(true);
+        return;
+    }
+    window_.Reassemble();
+    box->setTitle(view.box->title);
+    box->setSteps(view.box->steps);
+    QListWidget* programs = box->programList();
+    programs->clear();
+    programs->addItems(view.box->programs);
+    box->selectStepRow(view.box->selectedRow);
+    box->setElapsedText(view.box->elapsed);
+    window_.ShowControlBox();
+    window_.SetMainControlsEnabled(false);
 }
 
-void ChannelController::setMultiplierText(const QString& text) {
-    window_.optionsPanel()->multiplierField()->setText(text);
-}
-
-void ChannelController::setClientNames(const QString& text) {
-    window_.clientPanel()->setNames(text);
-}
-
-void ChannelController::setClientEmails(const QString& text) {
-    window_.clientPanel()->setEmails(text);
+void ChannelController::clearClient() {
+    window_.ClearSelectedPrograms();
+    ClientPanel* client = window_.clientPanel();
+    client->setNames(QString());
+    client->setNotes(QString());
+    client->setEmails(QString());
 }
 
 void ChannelController::setNotes(const QString& text) {
     window_.clientPanel()->setNotes(text);
-}
-
-void ChannelController::setClientTitle(const QString& title) {
-    window_.clientPanel()->setTitle(title);
-}
-
-void ChannelController::showClientSelection(const QStringList& programs) {
-    window_.clientPanel()->showSelection(programs);
-}
-
-void ChannelController::clearSelection() {
-    window_.ClearSelectedPrograms();
-}
-
-void ChannelController::applySetting(const ControlSetting& setting) {
-    ApplyControlSetting(window_, setting);
-}
-
-void ChannelController::reassemble() {
-    window_.Reassemble();
 }
 
 void ChannelController::setChannelToolTip(int channel, const QString& tip) {
@@ -175,38 +135,9 @@ void ChannelController::focusChannelButton(int channel) {
     window_.channelButton(channel)->setFocus();
 }
 
-void ChannelController::setControlBoxTitle(const QString& title) {
-    window_.controlBox()->setTitle(title);
-}
-
-void ChannelController::setSteps(const QStringList& steps) {
-    window_.controlBox()->setSteps(steps);
-}
-
-void ChannelController::setProgramNames(const QStringList& names) {
-    QListWidget* programs = window_.controlBox()->programList();
-    programs->clear();
-    programs->addItems(names);
-}
-
-void ChannelController::selectStepRow(int row) {
-    window_.controlBox()->selectStepRow(row);
-}
-
-void ChannelController::setElapsedText(const QString& text) {
-    window_.controlBox()->setElapsedText(text);
-}
-
-void ChannelController::showControlBox() {
-    window_.ShowControlBox();
-}
-
-void ChannelController::hideControlBox() {
+void ChannelController::closeControlBox() {
     window_.controlBox()->hide();
-}
-
-void ChannelController::setMainControlsEnabled(bool enabled) {
-    window_.SetMainControlsEnabled(enabled);
+    window_.SetMainControlsEnabled(true);
 }
 
 void ChannelController::showNotice(const QString& title, const QString& text) {

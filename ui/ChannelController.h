@@ -51,42 +51,19 @@ public:
 
 private:
     // OperatorFields
-    ProgramOptions options() const override;
-    Waveform waveform() const override;
-    QString clientNames() const override;
-    QString clientEmails() const override;
-    QString notes() const override;
-    const ProgramSelection& selection() const override;
-    ChannelOptions channelOptions() const override;
-    RunLogWindow runLogFields() const override;
-    bool controlBoxVisible() const override;
-    QStringList programNames() const override;
+    OperatorEditor editor() const override;
+    QString channelToolTip(int channel) const override;
     int selectedStepRow() const override;
     QString elapsedText() const override;
-    QString channelToolTip(int channel) const override;
 
     // ChannelWindow
     void showOptions(const ProgramOptions& options) override;
-    void setDutyText(const QString& text) override;
-    void setMultiplierText(const QString& text) override;
-    void setClientNames(const QString& text) override;
-    void setClientEmails(const QString& text) override;
+    void showLoadedChannel(const ChannelLoadView& view) override;
+    void clearClient() override;
     void setNotes(const QString& text) override;
-    void setClientTitle(const QString& title) override;
-    void showClientSelection(const QStringList& programs) override;
-    void clearSelection() override;
-    void applySetting(const ControlSetting& setting) override;
-    void reassemble() override;
     void setChannelToolTip(int channel, const QString& tip) override;
     void focusChannelButton(int channel) override;
-    void setControlBoxTitle(const QString& title) override;
-    void setSteps(const QStringList& steps) override;
-    void setProgramNames(const QStringList& names) override;
-    void selectStepRow(int row) override;
-    void setElapsedText(const QString& text) override;
-    void showControlBox() override;
-    void hideControlBox() override;
-    void setMainControlsEnabled(bool enabled) override;
+    void closeControlBox() override;
     void showNotice(const QString& title, const QString& text) override;
 
     void AnnounceOpenChannel();

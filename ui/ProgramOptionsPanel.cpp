@@ -102,14 +102,14 @@ void ProgramOptionsPanel::readInto(ProgramOptions& options) const {
     options.repeatEachSet = repeatEachSet_->text();
     options.repeatProgram = repeatProgram_->text();
     options.dutyCycle = dutyCycle_->text();
-    options.gate4Hz = gate_->isChecked();
+    options.gate4Hz = CheckBoxState(gate_);
     options.applyPattern = apply_->currentIndex();
-    options.skipDuplicates = skipDuplicates_->isChecked();
+    options.skipDuplicates = CheckBoxState(skipDuplicates_);
 }
 
 void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
-    gate_->setChecked(options.gate4Hz);
-    skipDuplicates_->setChecked(options.skipDuplicates);
+    ShowCheckBoxState(gate_, options.gate4Hz);
+    ShowCheckBoxState(skipDuplicates_, options.skipDuplicates);
     // In the order the form lists them, which is the order their reactions run in.
     multiplier_->setText(options.multiplier);
     repeatEachFrequency_->setText(options.repeatEachFrequency);
@@ -118,6 +118,25 @@ void ProgramOptionsPanel::showOptions(const ProgramOptions& options) {
     dutyCycle_->setText(options.dutyCycle);
     if (options.applyPattern >= 0 && options.applyPattern < apply_->count())
         apply_->setCurrentIndex(options.applyPattern);
+}
+
+int CheckBoxState(const QCheckBox* box) {
+    if (!box)
+        return 0;
+    return box->checkState() == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
+}
+
+void ShowCheckBoxState(QCheckBox* box, int state) {
+    if (state == 2)
+        box->setTristate(true);
+    box->setCheckState(state == 2 ? Qt::PartiallyChecked : (state == 1 ? Qt::Checked : Qt::Unchecked));
+}
+
+QStringList ProgramOptionsPanel::applyNames() const {
+    QStringList names;
+    for (int i = 0; i < apply_->count(); ++i)
+        names.append(apply_->itemText(i));
+    return names;
 }
 
 void ProgramOptionsPanel::showApplyNames(const QStringList& names) {

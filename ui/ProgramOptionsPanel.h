@@ -25,6 +25,8 @@ public:
     // The panel's part of the options; the waveform is the Waveform frame's.
     void readInto(ProgramOptions& options) const;
     void showOptions(const ProgramOptions& options);
+    // The Apply drop-down's entries as it shows them.
+    QStringList applyNames() const;
     // The Apply drop-down's entries take these names, in slot order; the chosen entry stays chosen.
     void showApplyNames(const QStringList& names);
 
@@ -72,5 +74,9 @@ private:
     QLabel* repeatProgramCaption_;
     QLabel* dutyCycleCaption_;
 };
+
+// A check box's state as the settings files keep it: 0 clear, 1 ticked, 2 greyed; and such a state shown.
+int CheckBoxState(const QCheckBox* box);
+void ShowCheckBoxState(QCheckBox* box, int state);
 
 } // namespace halvex

@@ -230,25 +230,12 @@ QString Session::generatorCountText() const {
     return window_->advancedMenu()->generatorCountField()->text();
 }
 
-void Session::clearSelection() {
-    ClearSelection(window_->editSelection());
-    window_->clientPanel()->showSelection({});
-}
-
-bool Session::applySetting(const ControlSetting& setting) {
-    return ApplyControlSetting(*window_, setting);
-}
-
-ProgramOptions Session::currentOptions() const {
-    return window_->currentOptions();
-}
-
-void Session::showOptions(const ProgramOptions& options) {
-    window_->ShowOptions(options);
-}
-
 Configuration Session::configuration() const {
     return ConfigurationFromWindow(*window_, folder_);
+}
+
+void Session::showConfiguration(const Configuration& configuration) {
+    ShowConfiguration(*window_, configuration);
 }
 
 void Session::endProgram() {

@@ -133,11 +133,8 @@ public:
     QString refreshRateText() const override;
     void showRefreshRate(const RefreshRate& rate) override;
     QString generatorCountText() const override;
-    void clearSelection() override;
-    bool applySetting(const ControlSetting& setting) override;
-    ProgramOptions currentOptions() const override;
-    void showOptions(const ProgramOptions& options) override;
     Configuration configuration() const override;
+    void showConfiguration(const Configuration& configuration) override;
     int selectedLanguageOption() const override;
     void applyLanguage(const LanguageLoad& load) override;
     void endProgram() override;

@@ -6,112 +6,38 @@
 #include "support/TextFile.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
+#include "ui/DatabasePanel.h"
+#include "ui/LanguagePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgramOptionsPanel.h"
-#include "ui/SettingControls.h"
 #include "ui/WaveformPanel.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace halvex {
 
 namespace {
 
-int StateOf(const QCheckBox* box) {
-    if (!box)
-        return 0;
-    return box->checkState() == Qt::PartiallyChecked ? 2 : (box->isChecked() ? 1 : 0);
-}
-
-bool Selected(const QRadioButton* option) {
-    return option && option->isChecked();
-}
-
-QStringList* ListNamed(ProgramSelection& selection, QStringView name) {
-    if (name == u"List2")
-        return &selection.names;
-    if (name == u"List3")
-        return &selection.rows;
-    if (name == u"List4")
-        return &selection.frequencies;
-    if (name == u"List5")
-        return &selection.steps;
+// The category boxes of the database panel in the order the configuration keeps them: Check1 to Check5,
+// then Check7 to Check11.
+QCheckBox* ConfigurationBox(const MainWindow& window, int index) {
+    const QString name = QStringLiteral("Check%1").arg(index < 5 ? index + 1 : index + 2);
+    for (int i = 0; i < 10; ++i)
+        if (QCheckBox* box = window.databasePanel()->box(i); box->objectName() == name)
+            return box;
     return nullptr;
 }
 
-} // namespace
-
-bool ApplyControlSetting(MainWindow& window, const ControlSetting& s) {
-    using Action = ControlSetting::Action;
-    if (s.action == Action::Append) {
-        QStringList* list = ListNamed(window.editSelection(), s.control);
-        if (!list)
-            return false;
-        list->append(s.text);
-        if (s.control == u"List2")
-            window.clientPanel()->showSelection(window.selection().names);
-        return true;
-    }
-    const SettingControls& controls = window.settingControls();
-    if (!controls.find(s.control))
-        return false;
-    switch (s.action) {
-    case Action::SetText:
-        if (auto* field = controls.get<QLineEdit>(s.control)) {
-            field->setText(s.text);
-            return true;
-        }
-        if (auto* notes = controls.get<QPlainTextEdit>(s.control)) {
-            QString text = s.text;
-            notes->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            return true;
-        }
-        return false;
-    case Action::SetState:
-        if (auto* box = controls.get<QCheckBox>(s.control)) {
-            if (s.number == 2)
-                box->setTristate(true);
-            box->setCheckState(s.number == 2 ? Qt::PartiallyChecked
-                                             : (s.number == 1 ? Qt::Checked : Qt::Unchecked));
-            return true;
-        }
-        return false;
-    case Action::Select:
-        if (auto* option = controls.get<QRadioButton>(s.control)) {
-            option->setChecked(true);
-            return true;
-        }
-        return false;
-    case Action::Clear:
-        if (auto* option = controls.get<QRadioButton>(s.control)) {
-            // An exclusive button cannot be cleared on its own; step out of the group for a moment.
-            const bool exclusive = option->autoExclusive();
-            option->setAutoExclusive(false);
-            option->setChecked(false);
-            option->setAutoExclusive(exclusive);
-            return true;
-        }
-        return false;
-    case Action::SelectIndex:
-        if (auto* list = controls.get<QComboBox>(s.control)) {
-            if (s.number < 0 || s.number >= list->count())
-                return false;
-            list->setCurrentIndex(s.number);
-            return true;
-        }
-        return false;
-    case Action::Append:
-        break;
-    }
-    return false;
+QString PlainLines(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
+
+} // namespace
 
 QString NotesText(const MainWindow& window) {
     QString text = window.clientPanel()->notes();
@@ -121,48 +47,59 @@ QString NotesText(const MainWindow& window) {
 // The configuration keeps every option button, the hidden language option the last of them.
 static_assert(OptionButtonCount == UnsupportedLanguageOption);
 
+void ShowWaveform(WaveformPanel& panel, Waveform waveform) {
+    if (waveform != Waveform::None) {
+        panel.button(waveform)->setChecked(true);
+        return;
+    }
+    for (Waveform w : {Waveform::Square, Waveform::Sine, Waveform::Triangle}) {
+        // An exclusive button cannot be cleared on its own; it steps out of the group for a moment.
+        QRadioButton* option = panel.button(w);
+        const bool exclusive = option->autoExclusive();
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(exclusive);
+    }
+}
+
 Configuration ConfigurationFromWindow(const MainWindow& window, const QString& workingFolder) {
     Configuration c;
     c.versionNumber = VersionText();
     const QFileInfo catalogue(FindFileNoCase(workingFolder, QStringLiteral("Frequencies.csv")));
     if (catalogue.exists())
         c.fileDateTime = QLocale::system().toString(catalogue.lastModified(), QLocale::ShortFormat);
-    // The category boxes and Check6 share one numbered run of records, and so do the waveform and the
-    // language buttons: those are read by their record keys.
-    const SettingControls& controls = window.settingControls();
-    for (int i = 0; i < 11; ++i)
-        c.checks[std::size_t(i)] = StateOf(controls.get<QCheckBox>(QStringLiteral("Check%1").arg(i + 1)));
-    for (int i = 0; i < OptionButtonCount; ++i)
-        c.options[std::size_t(i)] =
-            Selected(controls.get<QRadioButton>(QStringLiteral("Option%1").arg(i + 1)));
-    const ProgramOptionsPanel& options = *window.optionsPanel();
-    c.skipDuplicates = StateOf(options.skipDuplicatesBox());
-    c.repeatEachFrequency = options.repeatEachFrequencyField()->text();
-    c.repeatEachSet = options.repeatEachSetField()->text();
-    c.repeatProgram = options.repeatProgramField()->text();
+    for (int i = 0; i < int(c.categoryBoxes.size()); ++i)
+        c.categoryBoxes[std::size_t(i)] = CheckBoxState(ConfigurationBox(window, i));
+    c.options = window.currentOptions();
+    const LanguagePanel& languages = *window.languagePanel();
+    for (int row = 0; row <= LanguagePanel::Rows; ++row)
+        if (languages.option(row)->isChecked())
+            c.languageOption = EnglishOption + row;
     c.generatorCount = window.advancedMenu()->generatorCountField()->text();
     c.refreshRate = window.advancedMenu()->refreshRateField()->text();
-    c.dutyCycle = options.dutyCycleField()->text();
-    c.multiplier = options.multiplierField()->text();
-    c.applyPattern = options.applyList()->currentIndex();
     return c;
 }
 
+void ShowConfiguration(MainWindow& window, const Configuration& c) {
+    ClearSelection(window.editSelection());
+    window.clientPanel()->showSelection({});
+    for (int i = 0; i < int(c.categoryBoxes.size()); ++i)
+        if (QCheckBox* box = ConfigurationBox(window, i))
+            ShowCheckBoxState(box, c.categoryBoxes[std::size_t(i)]);
+    window.ShowOptions(c.options);
+    ShowWaveform(*window.waveformPanel(), c.options.waveform);
+    if (c.languageOption != 0)
+        window.languagePanel()->selectOption(c.languageOption);
+    window.advancedMenu()->generatorCountField()->setText(c.generatorCount);
+    window.advancedMenu()->refreshRateField()->setText(c.refreshRate);
+}
+
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
-    const ProgramOptionsPanel& options = *window.optionsPanel();
     ChannelOptions o;
-    o.repeatEachFrequency = options.repeatEachFrequencyField()->text();
-    o.repeatEachSet = options.repeatEachSetField()->text();
-    o.repeatProgram = options.repeatProgramField()->text();
+    o.options = window.currentOptions();
     o.notes = NotesText(window);
     o.names = window.clientPanel()->names();
-    o.dutyCycle = options.dutyCycleField()->text();
     o.emails = window.clientPanel()->emails();
-    o.multiplier = options.multiplierField()->text();
-    o.applyPattern = options.applyList()->currentIndex();
-    o.waveform = window.waveformPanel()->waveform();
-    o.gate = StateOf(options.gateBox());
-    o.skipDuplicates = StateOf(options.skipDuplicatesBox());
     const ProgramSelection& s = window.selection();
     o.setNames = s.names;
     o.setRows = s.rows;
@@ -171,28 +108,30 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
     return o;
 }
 
-RunLogWindow RunLogWindowFrom(const MainWindow& window) {
+void ShowChannelOptions(MainWindow& window, const ChannelOptions& o) {
+    window.ShowOptions(o.options);
+    ShowWaveform(*window.waveformPanel(), o.options.waveform);
+    ClientPanel& client = *window.clientPanel();
+    client.setNames(o.names);
+    client.setEmails(o.emails);
+    client.setNotes(PlainLines(o.notes));
+    ProgramSelection& s = window.editSelection();
+    s.names = o.setNames;
+    s.rows = o.setRows;
+    s.frequencies = o.setFrequencies;
+    s.steps = o.steps;
+    client.showSelection(s.names);
+}
+
+RunLogCaptions RunLogCaptionsFrom(const MainWindow& window) {
     const ProgramOptionsPanel& options = *window.optionsPanel();
-    RunLogWindow w;
-    w.names = window.clientPanel()->names();
-    w.emails = window.clientPanel()->emails();
-    w.notes = NotesText(window);
-    w.programs = window.selection().names;
-    w.waveform = window.waveformPanel()->waveform();
-    w.gate = StateOf(options.gateBox()) != 0;
-    w.skipDuplicates = StateOf(options.skipDuplicatesBox()) != 0;
-    w.multiplier = options.multiplierField()->text();
-    w.multiplierCaption = options.multiplierCaption()->text();
-    w.applyPattern = options.applyList()->currentText();
-    w.repeatFrequencyCaption = options.repeatEachFrequencyCaption()->text();
-    w.repeatFrequency = options.repeatEachFrequencyField()->text();
-    w.repeatSetCaption = options.repeatEachSetCaption()->text();
-    w.repeatSet = options.repeatEachSetField()->text();
-    w.repeatProgramCaption = options.repeatProgramCaption()->text();
-    w.repeatProgram = options.repeatProgramField()->text();
-    w.dutyCaption = options.dutyCycleCaption()->text();
-    w.duty = options.dutyCycleField()->text();
-    return w;
+    RunLogCaptions c;
+    c.multiplier = options.multiplierCaption()->text();
+    c.repeatFrequency = options.repeatEachFrequencyCaption()->text();
+    c.repeatSet = options.repeatEachSetCaption()->text();
+    c.repeatProgram = options.repeatProgramCaption()->text();
+    c.duty = options.dutyCycleCaption()->text();
+    return c;
 }
 
 } // namespace halvex

@@ -1,36 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/ChannelControl.h"
 #include "persistence/ChannelFiles.h"
 #include "persistence/ConfigurationFile.h"
-#include "persistence/SettingsRecords.h"
 #include "reporting/RunLog.h"
-
-class QWidget;
 
 namespace halvex {
 
 class MainWindow;
+class WaveformPanel;
 
-// The bridge between the window's controls and the records of the settings files and the run log. The
-// files name controls by their keys; the window's SettingControls holds the typed control of each key,
-// and the structs are read from the panels' accessors.
-
-// Applies one setting read from a file to the control it names, so the control reacts as it does to the
-// operator: a check box takes its state, an option button is selected (deselecting its group) or
-// cleared, a text field takes its text, a drop-down selects an entry inside its list, a program list
-// gets an entry. Returns false when no control answers to the key or the control refused the value.
-bool ApplyControlSetting(MainWindow& window, const ControlSetting& setting);
+// The window's side of the settings files: what the configuration and a channel's option file keep, read
+// from the panels' accessors as one struct, and such a struct shown in the panels. Each control takes
+// its value as it does from the operator, so it reacts the same way (a repeat field re-assembles, a
+// category box rebuilds the database list).
 
 // What the configuration file keeps, as the window's controls hold it now.
 Configuration ConfigurationFromWindow(const MainWindow& window, const QString& workingFolder);
+// Shows a configuration: the program lists are emptied (without a new assembly), then the category
+// boxes, the options and waveform, the language button and the Advanced menu's two fields take their
+// values. The Apply entry is left to start-up, which chooses it once the list is built.
+void ShowConfiguration(MainWindow& window, const Configuration& configuration);
 
 // What a channel option file keeps, as the window's controls and program lists hold it now.
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window);
+// Shows a channel's options: the option fields and the waveform, the client panel and the selection
+// (List2 shown); an Apply entry outside the list leaves the list's choice as it is.
+void ShowChannelOptions(MainWindow& window, const ChannelOptions& options);
 
-// What a run log entry takes from the window.
-RunLogWindow RunLogWindowFrom(const MainWindow& window);
+// The captions the run log names the option fields by.
+RunLogCaptions RunLogCaptionsFrom(const MainWindow& window);
+
+// The waveform buttons show `waveform`; None clears all three.
+void ShowWaveform(WaveformPanel& panel, Waveform waveform);
 
 // The notes field writes its line breaks as CR LF into files, mail and the log.
 QString NotesText(const MainWindow& window);

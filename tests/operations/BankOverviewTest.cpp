@@ -150,8 +150,8 @@ TEST_F(OverviewOfOperations, AnErasedChannelShowsNoProgramUntilItIsLoadedAgain) 
     EXPECT_FALSE(erased.secondsLeft);
     EXPECT_TRUE(ProgramGraph(channel(3)).steps().empty());
 
-    window.fieldSelection.names = QStringList{"Other"};
-    window.fieldSelection.steps = QStringList{"440;30", "0;10", "880;30"};
+    window.editorFields.setNames = QStringList{"Other"};
+    window.editorFields.steps = QStringList{"440;30", "0;10", "880;30"};
     operations.LoadChannel(3);
     const OverviewRow loaded = overview.Rows()[0];
     EXPECT_EQ(loaded.step, 2) << "the position survives, as it does for any load";
@@ -167,7 +167,7 @@ TEST_F(OverviewOfOperations, AProgramOfMoreThan50000LinesKeepsItsLineCount) {
     QStringList lines;
     for (int s = 0; s < 100000; ++s)
         lines << QStringLiteral("100;1");
-    window.fieldSelection.steps = lines;
+    window.editorFields.steps = lines;
     Open(0);
     ASSERT_EQ(channel(0).stepCount, 100000);
 

@@ -167,7 +167,7 @@ TEST_F(ChannelControlOperations, StopMailsOnlyARunningChannelAndAlwaysResetsIt) 
         EXPECT_EQ(f.channel(0).status, Stopped);
         EXPECT_EQ(f.channel(0).stepIndex, 1);
         EXPECT_EQ(Sent(port), std::vector<double>{0.0}); // 0 Hz at once
-        EXPECT_EQ(f.window.elapsed, "0");
+        EXPECT_EQ(f.display.elapsed, "0");               // the box shows it through the engine's display
         EXPECT_EQ(f.runLogHeads().last(), "Ann (ann@example.org) 04/05/2026 10:00:00 USB Channel 1 Stopped");
     }
 }
@@ -180,7 +180,7 @@ TEST_F(ChannelControlOperations, EraseClearsAStoppedChannelAndItsFilesOnly) {
     EXPECT_EQ(channel(4).clientNames, "Ann");
     EXPECT_TRUE(exists("CH5.txt"));
     EXPECT_EQ(engine.values.openChannel, 4);
-    EXPECT_TRUE(window.journal.isEmpty());
+    EXPECT_EQ(window.crossings, 0);
 
     channel(4).status = Stopped;
     window.notesText = "notes";
@@ -191,7 +191,7 @@ TEST_F(ChannelControlOperations, EraseClearsAStoppedChannelAndItsFilesOnly) {
     ASSERT_EQ(data.size(), 2 * ChannelCount);
     EXPECT_TRUE(data[8].isEmpty());
     EXPECT_TRUE(data[9].isEmpty());
-    EXPECT_TRUE(window.fieldSelection.steps.isEmpty());
+    EXPECT_TRUE(window.editorFields.steps.isEmpty());
     EXPECT_TRUE(window.names.isEmpty());
     EXPECT_TRUE(window.emails.isEmpty());
     EXPECT_TRUE(window.notesText.isEmpty());
@@ -202,9 +202,9 @@ TEST_F(ChannelControlOperations, EraseClearsAStoppedChannelAndItsFilesOnly) {
     EXPECT_EQ(engine.values.openChannel, -1);
     EXPECT_EQ(channel(4).stepCount, 2); // the step table stays
 
-    window.journal.clear();
+    window.crossings = 0;
     operations.EraseChannel(); // no box open
-    EXPECT_TRUE(window.journal.isEmpty());
+    EXPECT_EQ(window.crossings, 0);
 }
 
 TEST_F(ChannelControlOperations, CloseClearsTheClientPanelOnlyForAChannelThatIsNotStopped) {
@@ -216,7 +216,7 @@ TEST_F(ChannelControlOperations, CloseClearsTheClientPanelOnlyForAChannelThatIsN
         f.window.notesText = "notes";
         f.operations.CloseControlBox();
         const bool clears = status != Stopped;
-        EXPECT_EQ(f.window.journal.contains("clearSelection"), clears);
+        EXPECT_EQ(f.window.editorFields.steps.isEmpty(), clears);
         EXPECT_EQ(f.window.names.isEmpty(), clears);
         EXPECT_EQ(f.window.emails.isEmpty(), clears);
         EXPECT_EQ(f.window.notesText.isEmpty(), clears);
@@ -226,9 +226,13 @@ TEST_F(ChannelControlOperations, CloseClearsTheClientPanelOnlyForAChannelThatIsN
         EXPECT_EQ(f.engine.values.openChannel, -1);
         EXPECT_EQ(f.channel(3).status, status);
     }
+    window.boxVisible = true;
+    window.controlsEnabled = false;
     operations.CloseControlBox(); // nothing open: the box hides, no button takes the focus
     EXPECT_EQ(window.focused, -1);
-    EXPECT_EQ(window.journal, QStringList({"hideControlBox", "unlock"}));
+    EXPECT_FALSE(window.boxVisible);
+    EXPECT_TRUE(window.controlsEnabled);
+    EXPECT_FALSE(window.editorFields.steps.isEmpty());
 }
 
 TEST_F(ChannelControlOperations, TheJumpStartsTheSelectedRowsStepAfresh) {

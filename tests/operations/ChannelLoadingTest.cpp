@@ -3,8 +3,7 @@
 
 #include "persistence/ChannelFiles.h"
 
-#include <QRegularExpression>
-
+#include <functional>
 #include <optional>
 
 namespace halvex::test {
@@ -21,13 +20,11 @@ TEST_F(ChannelLoading, AStoppedChannelTakesTheEditorsProgramThroughItsFileAndOpe
     operations.LoadChannel(2);
 
     // The editor went into CH3.txt and came back from it, after the selection was emptied.
-    const auto stored = ReadChannelOptionFile(dir.path(), 2);
+    const auto stored = ReadChannelOptionFile(dir.path(), 2, ChannelOptions());
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(window.journal.first(), "showOptions");
-    const int cleared = int(window.journal.indexOf("clearSelection"));
-    ASSERT_GE(cleared, 0);
-    EXPECT_GT(window.journal.indexOf("apply List5"), cleared);
-    EXPECT_EQ(window.fieldSelection.steps, QStringList({"727;60", "100-200;60"}));
+    EXPECT_EQ(stored->steps, QStringList({"727;60", "100-200;60"}));
+    EXPECT_EQ(stored->notes, "first visit");
+    EXPECT_EQ(window.editorFields.steps, QStringList({"727;60", "100-200;60"}));
     EXPECT_EQ(window.notesText, "first visit");
 
     EXPECT_EQ(window.elapsed, "12");
@@ -52,11 +49,44 @@ TEST_F(ChannelLoading, AStoppedChannelTakesTheEditorsProgramThroughItsFileAndOpe
     EXPECT_EQ(log.first(), "Ann (ann@example.org) 04/05/2026 10:00:00 USB Channel 3");
     EXPECT_TRUE(log.contains("first visit"));
     EXPECT_TRUE(log.contains("Test pair"));
-    EXPECT_GT(window.journal.indexOf("reassemble"),
-              window.journal.lastIndexOf(QRegularExpression("^apply ")));
-    EXPECT_EQ(window.journal.mid(window.journal.size() - 2), QStringList({"showControlBox", "lock"}));
+    EXPECT_EQ(window.reassembled, 1);
     EXPECT_TRUE(window.boxVisible);
     EXPECT_FALSE(window.controlsEnabled);
+}
+
+// The window is a view: a load reads the editor once and shows its result once, whatever way it takes.
+TEST_F(ChannelLoading, ALoadReadsTheEditorOnceAndCrossesIntoTheWindowAtMostFiveTimes) {
+    struct Case {
+        const char* what;
+        std::function<void(FreshOperations&)> arrange;
+    };
+    const Case cases[] = {
+        {"a stopped channel through its file", [](FreshOperations&) {}},
+        {"a running channel from its own file",
+         [](FreshOperations& f) {
+             ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, f.window.editorFields),
+                       ChannelFileWrite::Written);
+             f.channel(0).status = Running;
+         }},
+        {"a file that cannot be written", [](FreshOperations& f) { QDir(f.dir.path()).mkdir("CH1.txt"); }},
+        {"no program to load", [](FreshOperations& f) { f.window.setSelection({}, {}); }},
+        {"new names, asked",
+         [](FreshOperations& f) {
+             f.channel(0).clientNames = "Bo";
+             f.dialogs.answers = {true};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshOperations f;
+        f.channel(0).clientNames = "Ann";
+        c.arrange(f);
+        f.window.crossings = 0;
+        f.window.editorReadsAllowed = 1;
+        f.operations.LoadChannel(0);
+        EXPECT_EQ(f.window.editorReadsAllowed, 0) << "the editor is read";
+        EXPECT_LE(f.window.crossings, 5);
+    }
 }
 
 TEST_F(ChannelLoading, EmptyOptionFieldsGetTheirFallbacksBeforeEventsRun) {
@@ -78,11 +108,9 @@ TEST_F(ChannelLoading, EmptyOptionFieldsGetTheirFallbacksBeforeEventsRun) {
     EXPECT_EQ(window.fieldOptions.dutyCycle, "50");
     EXPECT_EQ(window.fieldOptions.multiplier, "1");
     // The file keeps the fallbacks too.
-    const auto stored = ReadChannelOptionFile(dir.path(), 0);
+    const auto stored = ReadChannelOptionFile(dir.path(), 0, ChannelOptions());
     ASSERT_TRUE(stored.has_value());
-    EXPECT_NE(std::find_if(stored->begin(), stored->end(),
-                           [](const ControlSetting& s) { return s.control == "Text3" && s.text == "4"; }),
-              stored->end());
+    EXPECT_EQ(stored->options.repeatEachSet, "4");
 }
 
 TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
@@ -116,7 +144,7 @@ TEST_F(ChannelLoading, TheNameQuestionGuardsAStoppedChannelWhoseNamesChanged) {
         if (c.answer)
             f.dialogs.answers.push_back(*c.answer);
         if (c.status != Stopped) { // a running channel runs what its file holds
-            ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, f.window.channelOptions()),
+            ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, f.window.editorFields),
                       ChannelFileWrite::Written);
         }
         f.operations.LoadChannel(0);
@@ -168,7 +196,7 @@ TEST_F(ChannelLoading, OptionsAreCopiedToTheChannelAndTheirFieldsRewritten) {
         SCOPED_TRACE(c.duty.toStdString());
         FreshOperations f;
         f.channel(0).clientNames = "Ann";
-        f.window.fieldWaveform = c.waveform;
+        f.window.fieldOptions.waveform = c.waveform;
         f.window.fieldOptions.dutyCycle = c.duty;
         f.window.fieldOptions.multiplier = c.multiplier;
         f.window.fieldOptions.gate4Hz = c.gate;
@@ -189,11 +217,11 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
     // CH2.txt holds the program the channel runs; the editor holds another one.
     FakeChannelWindow stored;
     stored.names = "Bob";
-    stored.fieldSelection.names = QStringList{"Stored"};
-    stored.fieldSelection.steps = QStringList{"5;1", "6;1", "7;1"};
+    stored.editorFields.setNames = QStringList{"Stored"};
+    stored.editorFields.steps = QStringList{"5;1", "6;1", "7;1"};
     stored.fieldOptions.multiplier = "-3";
     stored.fieldOptions.applyPattern = 2;
-    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 1, stored.channelOptions()), ChannelFileWrite::Written);
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 1, stored.editorFields), ChannelFileWrite::Written);
     const QStringList file = fileLines("CH2.txt");
 
     struct Case {
@@ -210,7 +238,7 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
         window.boxVisible = c.boxOpen;
         operations.LoadChannel(1);
         EXPECT_EQ(fileLines("CH2.txt"), file);
-        EXPECT_EQ(window.fieldSelection.names, QStringList({"Stored"}));
+        EXPECT_EQ(window.editorFields.setNames, QStringList({"Stored"}));
         EXPECT_EQ(window.boxSteps, QStringList({"5", "6", "7"}));
         EXPECT_EQ(channel(1).stepCount, 3);
         EXPECT_EQ(channel(1).status, c.status);
@@ -219,8 +247,8 @@ TEST_F(ChannelLoading, WithABoxOpenOrAChannelRunningOnlyTheChannelsOwnFileIsRead
         EXPECT_DOUBLE_EQ(double(channel(1).multiplier), 1.0);
         EXPECT_EQ(window.fieldOptions.multiplier, "1");
         EXPECT_EQ(channel(1).clientNames, "Bob");
-        window.fieldSelection.names = QStringList{"Editor"};
-        window.fieldSelection.steps = QStringList{"9;1"};
+        window.editorFields.setNames = QStringList{"Editor"};
+        window.editorFields.steps = QStringList{"9;1"};
     }
 }
 
@@ -246,15 +274,15 @@ TEST_F(ChannelLoading, OptionNumbersFromAChannelFileKeepToTheRangesOfTypedOnes) 
         FakeSerialPort& port = f.Attach(0);
         FakeChannelWindow file;
         file.names = "Ann";
-        file.fieldSelection.names = QStringList{"Stored"};
-        file.fieldSelection.steps = QStringList{"727;60"};
+        file.editorFields.setNames = QStringList{"Stored"};
+        file.editorFields.steps = QStringList{"727;60"};
         file.fieldOptions.multiplier = c.multiplier;
         file.fieldOptions.dutyCycle = c.duty;
         file.fieldOptions.repeatEachFrequency = "1e300";
         file.fieldOptions.repeatEachSet = "0";
         file.fieldOptions.repeatProgram = "-5";
-        ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, file.channelOptions()), ChannelFileWrite::Written);
-        f.window.fieldSelection = {}; // the editor is empty: the file is read as it stands
+        ASSERT_EQ(WriteChannelOptionFile(f.dir.path(), 0, file.editorFields), ChannelFileWrite::Written);
+        f.window.setSelection({}, {}); // the editor is empty: the file is read as it stands
         f.channel(0).clientNames = "Ann";
         f.operations.LoadChannel(0);
         ASSERT_EQ(f.engine.values.openChannel, 0);
@@ -275,14 +303,14 @@ TEST_F(ChannelLoading, OptionNumbersFromAChannelFileKeepToTheRangesOfTypedOnes) 
 }
 
 TEST_F(ChannelLoading, AnEmptySelectionOpensTheStoredProgramOrTellsThatNoneIsLoaded) {
-    window.fieldSelection = {};
+    window.setSelection({}, {});
     channel(0).clientNames = "Ann";
     operations.LoadChannel(0);
     EXPECT_EQ(dialogs.told, QStringList({texts.text(u"MSGBOX9TITLE") + "|" + texts.text(u"MSGBOX9TEXT")}));
     EXPECT_FALSE(exists("CH1.txt"));
     EXPECT_EQ(engine.values.openChannel, -1);
     EXPECT_EQ(channel(0).stepCount, 0);
-    EXPECT_EQ(window.journal.mid(window.journal.size() - 2), QStringList({"hideControlBox", "unlock"}));
+    EXPECT_FALSE(window.boxVisible);
     EXPECT_TRUE(window.controlsEnabled);
     EXPECT_FALSE(exists("Halvex.log"));
     EXPECT_EQ(window.tips[0], texts.text(u"DefaultControlToolTipText"));
@@ -290,9 +318,9 @@ TEST_F(ChannelLoading, AnEmptySelectionOpensTheStoredProgramOrTellsThatNoneIsLoa
     // With a file, the empty editor leaves the file as it is and the stored program opens.
     FakeChannelWindow stored;
     stored.names = "Ann";
-    stored.fieldSelection.names = QStringList{"Stored"};
-    stored.fieldSelection.steps = QStringList{"5;1"};
-    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, stored.channelOptions()), ChannelFileWrite::Written);
+    stored.editorFields.setNames = QStringList{"Stored"};
+    stored.editorFields.steps = QStringList{"5;1"};
+    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, stored.editorFields), ChannelFileWrite::Written);
     dialogs.told.clear();
     operations.LoadChannel(0);
     EXPECT_TRUE(dialogs.told.isEmpty());
@@ -311,7 +339,8 @@ TEST_F(ChannelLoading, AFileThatCannotBeWrittenIsToldAndTheEditorsProgramRuns) {
     EXPECT_TRUE(dialogs.told.first().startsWith(texts.text(u"ChannelFileNotWrittenTitle") + "|" +
                                                 texts.text(u"ChannelFileNotWrittenText") + "\n\n"));
     EXPECT_TRUE(dialogs.told.first().endsWith(QDir::toNativeSeparators(path("CH1.txt"))));
-    EXPECT_FALSE(window.journal.contains("clearSelection"));
+    EXPECT_EQ(window.editorFields.steps, QStringList({"727;60", "100-200;60"}))
+        << "the editor's program stays";
     EXPECT_EQ(channel(0).stepCount, 2);
     EXPECT_EQ(engine.values.openChannel, 0);
 }
@@ -344,7 +373,7 @@ TEST_F(ChannelLoading, TheSelectedRowIsTheStepBeforeTheCurrentOne) {
 TEST_F(ChannelLoading, AChannelOutsideTheBankIsIgnored) {
     for (int index : {-1, ChannelCount}) {
         operations.LoadChannel(index);
-        EXPECT_TRUE(window.journal.isEmpty());
+        EXPECT_EQ(window.crossings, 0);
         EXPECT_EQ(engine.values.openChannel, -1);
     }
 }

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,26 +80,21 @@ public:
         note_("generatorCountText");
         return countText;
     }
-    void clearSelection() override { note_("clearSelection"); }
-    bool applySetting(const ControlSetting& s) override {
-        note_("applySetting:" + s.control);
-        if (s.control == u"Text8")
-            rateText = s.text;
-        if (s.action == ControlSetting::Action::Select && s.control.startsWith("Option"))
-            selectedOption = s.control.mid(6).toInt();
-        return true;
-    }
-    ProgramOptions currentOptions() const override {
-        note_("currentOptions");
-        return {};
-    }
-    void showOptions(const ProgramOptions&) override { note_("showOptions"); }
     Configuration configuration() const override {
         note_("configuration");
         Configuration c;
         c.versionNumber = VersionText();
+        c.options = options;
         c.refreshRate = rateText;
+        c.languageOption = selectedOption;
         return c;
+    }
+    void showConfiguration(const Configuration& c) override {
+        note_("showConfiguration");
+        options = c.options;
+        rateText = c.refreshRate;
+        if (c.languageOption != 0)
+            selectedOption = c.languageOption;
     }
     int selectedLanguageOption() const override {
         note_("selectedLanguageOption");
@@ -119,6 +115,7 @@ public:
     void setGeneratorCount(const QString&) override { note_("discovery"); }
     void setChannelVisible(int, bool) override { note_("discovery"); }
 
+    ProgramOptions options;
     QString rateText = QStringLiteral("8");
     QString countText = QStringLiteral("1");
     int selectedOption = 4;
@@ -347,7 +344,7 @@ TEST_F(LifecycleTest, StartRunsItsStepsInOrder) {
     ASSERT_TRUE(lifecycle->Start());
 
     QStringList expected = {// the configuration (the Apply entry is held back), with the option defaults
-                            "clearSelection", "applySetting:Text8", "currentOptions", "showOptions", "events",
+                            "configuration", "showConfiguration", "events",
                             // the language, then the single-copy check
                             "selectedLanguageOption", "applyLanguage", "acquire",
                             // the splash, the emptied client data, the caption, no open channel
@@ -392,8 +389,8 @@ TEST_F(LifecycleTest, ASecondCopyIsRefusedInTheConfiguredLanguageAndNothingIsSav
     Make();
     EXPECT_FALSE(lifecycle->Start());
 
-    EXPECT_EQ(log, (QStringList{"clearSelection", "applySetting:Option10", "applyLanguage", "currentOptions",
-                                "showOptions", "events", "selectedLanguageOption", "applyLanguage", "acquire",
+    EXPECT_EQ(log, (QStringList{"configuration", "showConfiguration", "applyLanguage", "events",
+                                "selectedLanguageOption", "applyLanguage", "acquire",
                                 QString::fromUtf8("tell:Halvex|Halvex l\u00e4uft bereits."), "endProgram"}));
     EXPECT_FALSE(Exists("ChannelData.txt"));
     EXPECT_FALSE(timer.isEnabled());
@@ -702,7 +699,7 @@ TEST_F(QuitTest, WaitsForTheReportsStillBeingSentAndLogsTheRestAsNotSent) {
 // Warnings of the start-up and Quit code, caught while a test runs.
 QStringList caughtWarnings;
 void CatchWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && QByteArray(context.category) == "halvex.operations.lifecycle")
+    if (type == QtWarningMsg && QByteArray(context.category).startsWith("halvex.operations"))
         caughtWarnings.append(message);
 }
 
@@ -723,7 +720,30 @@ TEST_F(QuitTest, EndsEvenWhenEveryWriteFailsAndSaysWhichSavesFailed) {
     EXPECT_FALSE(timer.isEnabled());
     ASSERT_EQ(caughtWarnings.size(), 2);
     EXPECT_TRUE(caughtWarnings[0].contains("configuration"));
-    EXPECT_TRUE(caughtWarnings[1].contains("channel data"));
+    EXPECT_TRUE(caughtWarnings[1].contains("names and e-mail addresses"));
+    // The operator learns which files were not saved once the generators are silent, before the end.
+    const QString told = "tell:" + MainWindowCaption() + "|" + texts.text(u"QuitNotSavedText") + "\n\n" +
+                         QDir::toNativeSeparators(dir.filePath("gone/HalvexConfig.txt")) + "\n" +
+                         QDir::toNativeSeparators(dir.filePath("gone/ChannelData.txt"));
+    const qsizetype toldAt = log.indexOf(told);
+    ASSERT_GE(toldAt, 0) << log.join("\n").toStdString();
+    EXPECT_GT(toldAt, log.lastIndexOf(QRegularExpression("^write:")));
+    EXPECT_LT(toldAt, log.indexOf("endProgram"));
+}
+
+// Each save that fails is named alone; with both saved nothing is told.
+TEST_F(QuitTest, TellsOnlyTheSaveThatFailed) {
+    for (const char* blocked : {"HalvexConfig.txt", "ChannelData.txt"}) {
+        SCOPED_TRACE(blocked);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir(blocked)); // a folder in the file's place
+        Make(folder.path());
+        dialogs.answers = {true};
+        dialogs.told.clear();
+        ASSERT_TRUE(lifecycle->Quit());
+        EXPECT_EQ(dialogs.told, QStringList({MainWindowCaption() + "|" + texts.text(u"QuitNotSavedText") +
+                                             "\n\n" + QDir::toNativeSeparators(folder.filePath(blocked))}));
+    }
 }
 
 } // namespace

@@ -18,146 +18,123 @@
 
 namespace halvex::test {
 
-// The main window as the channel operations see it: the operator's fields as plain values, and a
-// journal of what the operations showed, in order. A channel file's settings land in the fields they
-// name, as the window's controls take them.
+// The main window as the channel operations see it: the operator's fields as plain values, and what the
+// operations showed. Every call through the window's interfaces counts as one crossing; with
+// `editorReadsAllowed` set, a further read of the editor fails the test.
 class FakeChannelWindow : public ChannelWindow, public OperatorFields {
 public:
     FakeChannelWindow() { tips.fill(LanguageTable().text(u"DefaultControlToolTipText")); }
 
     // The operator's fields.
-    ProgramOptions fieldOptions;
-    Waveform fieldWaveform = Waveform::Square;
-    QString names, emails, notesText;
-    ProgramSelection fieldSelection;
+    ChannelOptions editorFields;
+    ProgramOptions& fieldOptions = editorFields.options;
+    QString& names = editorFields.names;
+    QString& emails = editorFields.emails;
+    QString& notesText = editorFields.notes;
+    QStringList applyNames = QStringList{"Frequencies Directly", "1", "2", "3", "4", "5"};
     bool boxVisible = false;
-    QStringList boxPrograms; // List9
-    int stepRow = -1;        // the selected row of List7
-    QString elapsed;         // Text9
+    int stepRow = -1; // the selected row of List7
+    QString elapsed;  // Text9
     std::array<QString, ChannelCount> tips;
 
     // What was shown.
-    QStringList journal;
     QString clientTitle, boxTitle;
-    QStringList boxSteps;
+    QStringList boxSteps, boxPrograms;
     int selectedRow = -1;
     bool controlsEnabled = true;
     int focused = -1;
+    int reassembled = 0;
     QStringList notices;
     std::function<void()> onShowOptions;
 
-    ProgramOptions options() const override { return fieldOptions; }
-    Waveform waveform() const override { return fieldWaveform; }
-    QString clientNames() const override { return names; }
-    QString clientEmails() const override { return emails; }
-    QString notes() const override { return notesText; }
-    const ProgramSelection& selection() const override { return fieldSelection; }
-    ChannelOptions channelOptions() const override {
-        ChannelOptions o;
-        o.repeatEachFrequency = fieldOptions.repeatEachFrequency;
-        o.repeatEachSet = fieldOptions.repeatEachSet;
-        o.repeatProgram = fieldOptions.repeatProgram;
-        o.notes = notesText;
-        o.names = names;
-        o.dutyCycle = fieldOptions.dutyCycle;
-        o.emails = emails;
-        o.multiplier = fieldOptions.multiplier;
-        o.applyPattern = fieldOptions.applyPattern;
-        o.waveform = fieldWaveform;
-        o.gate = fieldOptions.gate4Hz ? 1 : 0;
-        o.skipDuplicates = fieldOptions.skipDuplicates ? 1 : 0;
-        o.setNames = fieldSelection.names;
-        o.setRows = fieldSelection.rows;
-        o.setFrequencies = fieldSelection.frequencies;
-        o.steps = fieldSelection.steps;
-        return o;
+    // The crossings into the window, and the editor reads that may still follow (-1: any number).
+    mutable int crossings = 0;
+    mutable int editorReadsAllowed = -1;
+
+    void setSelection(const QStringList& programs, const QStringList& steps) {
+        editorFields.setNames = programs;
+        editorFields.steps = steps;
     }
-    RunLogWindow runLogFields() const override {
-        RunLogWindow w;
-        w.names = names;
-        w.emails = emails;
-        w.notes = notesText;
-        w.programs = fieldSelection.names;
-        w.multiplier = fieldOptions.multiplier;
-        w.duty = fieldOptions.dutyCycle;
-        return w;
+    const QStringList& selectedPrograms() const { return editorFields.setNames; }
+    const QStringList& selectedSteps() const { return editorFields.steps; }
+
+    OperatorEditor editor() const override {
+        ++crossings;
+        if (editorReadsAllowed == 0)
+            ADD_FAILURE() << "the editor was read again";
+        else if (editorReadsAllowed > 0)
+            --editorReadsAllowed;
+        OperatorEditor e;
+        e.fields = editorFields;
+        e.applyPatternNames = applyNames;
+        e.captions = {"Frequency Multiplier", "Repeat every frequency", "Repeat each  frequency set",
+                      "Repeat complete program", "Duty Cycle"};
+        e.controlBoxVisible = boxVisible;
+        return e;
     }
-    bool controlBoxVisible() const override { return boxVisible; }
-    QStringList programNames() const override { return boxPrograms; }
+    QString channelToolTip(int channel) const override {
+        ++crossings;
+        return tips[std::size_t(channel)];
+    }
     int selectedStepRow() const override { return stepRow; }
     QString elapsedText() const override { return elapsed; }
-    QString channelToolTip(int channel) const override { return tips[std::size_t(channel)]; }
 
     void showOptions(const ProgramOptions& o) override {
-        journal.append("showOptions");
+        ++crossings;
+        // The window shows the option fields; the waveform buttons stay as they are.
+        const Waveform waveform = fieldOptions.waveform;
         fieldOptions = o;
+        fieldOptions.waveform = waveform;
         if (onShowOptions)
             onShowOptions();
     }
-    void setDutyText(const QString& text) override { fieldOptions.dutyCycle = text; }
-    void setMultiplierText(const QString& text) override { fieldOptions.multiplier = text; }
-    void setClientNames(const QString& text) override { names = text; }
-    void setClientEmails(const QString& text) override { emails = text; }
-    void setNotes(const QString& text) override { notesText = text; }
-    void setClientTitle(const QString& title) override { clientTitle = title; }
-    void showClientSelection(const QStringList&) override {}
-    void clearSelection() override {
-        journal.append("clearSelection");
-        fieldSelection = {};
-    }
-    void applySetting(const ControlSetting& s) override {
-        journal.append("apply " + s.control);
-        using Action = ControlSetting::Action;
-        if (s.action == Action::Append) {
-            QStringList* lists[] = {&fieldSelection.names, &fieldSelection.rows, &fieldSelection.frequencies,
-                                    &fieldSelection.steps};
-            const int n = s.control.mid(4).toInt();
-            if (s.control.startsWith(u"List") && n >= 2 && n <= 5)
-                lists[n - 2]->append(s.text);
-        } else if (s.action == Action::SetText) {
-            if (QString* field = fieldOptions.field(s.control))
-                *field = s.text;
-            else if (s.control == u"Text7")
-                names = s.text;
-            else if (s.control == u"Text13")
-                emails = s.text;
-            else if (s.control == u"Text6")
-                notesText = s.text;
-        } else if (s.action == Action::Select) {
-            if (s.control == u"Option1")
-                fieldWaveform = Waveform::Square;
-            else if (s.control == u"Option2")
-                fieldWaveform = Waveform::Sine;
-            else if (s.control == u"Option3")
-                fieldWaveform = Waveform::Triangle;
-        } else if (s.action == Action::SetState) {
-            if (s.control == u"Check6")
-                fieldOptions.gate4Hz = s.number != 0;
-            else if (s.control == u"Check13")
-                fieldOptions.skipDuplicates = s.number != 0;
-        } else if (s.action == Action::SelectIndex && s.control == u"Combo2") {
-            fieldOptions.applyPattern = s.number;
+    void showLoadedChannel(const ChannelLoadView& view) override {
+        ++crossings;
+        ProgramOptions options = view.editor.options;
+        if (options.applyPattern < 0 || options.applyPattern >= applyNames.size())
+            options.applyPattern = fieldOptions.applyPattern;
+        editorFields = view.editor;
+        fieldOptions = options;
+        clientTitle = view.clientTitle;
+        if (view.toolTip)
+            tips[std::size_t(view.channel)] = *view.toolTip;
+        if (view.box) {
+            ++reassembled;
+            boxTitle = view.box->title;
+            boxSteps = view.box->steps;
+            boxPrograms = view.box->programs;
+            selectedRow = view.box->selectedRow;
+            elapsed = view.box->elapsed;
         }
+        boxVisible = view.box.has_value();
+        controlsEnabled = !boxVisible;
     }
-    void reassemble() override { journal.append("reassemble"); }
-    void setChannelToolTip(int channel, const QString& tip) override { tips[std::size_t(channel)] = tip; }
-    void focusChannelButton(int channel) override { focused = channel; }
-    void setControlBoxTitle(const QString& title) override { boxTitle = title; }
-    void setSteps(const QStringList& steps) override { boxSteps = steps; }
-    void setProgramNames(const QStringList& programs) override { boxPrograms = programs; }
-    void selectStepRow(int row) override { selectedRow = row; }
-    void setElapsedText(const QString& text) override { elapsed = text; }
-    void showControlBox() override {
-        journal.append("showControlBox");
-        boxVisible = true;
+    void clearClient() override {
+        ++crossings;
+        editorFields.setNames.clear();
+        editorFields.setRows.clear();
+        editorFields.setFrequencies.clear();
+        editorFields.steps.clear();
+        names.clear();
+        emails.clear();
+        notesText.clear();
     }
-    void hideControlBox() override {
-        journal.append("hideControlBox");
+    void setNotes(const QString& text) override {
+        ++crossings;
+        notesText = text;
+    }
+    void setChannelToolTip(int channel, const QString& tip) override {
+        ++crossings;
+        tips[std::size_t(channel)] = tip;
+    }
+    void focusChannelButton(int channel) override {
+        ++crossings;
+        focused = channel;
+    }
+    void closeControlBox() override {
+        ++crossings;
         boxVisible = false;
-    }
-    void setMainControlsEnabled(bool enabled) override {
-        journal.append(enabled ? "unlock" : "lock");
-        controlsEnabled = enabled;
+        controlsEnabled = true;
     }
     void showNotice(const QString& title, const QString& text) override {
         notices.append(title + u'|' + text);
@@ -193,8 +170,7 @@ public:
     OperationsFixture() {
         window.names = "Ann";
         window.emails = "ann@example.org";
-        window.fieldSelection.names = QStringList{"Test pair", "Sweep"};
-        window.fieldSelection.steps = QStringList{"727;60", "100-200;60"};
+        window.setSelection({"Test pair", "Sweep"}, {"727;60", "100-200;60"});
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -224,7 +200,7 @@ public:
         channel(index).clientEmails = window.emails;
         operations.LoadChannel(index);
         ASSERT_EQ(engine.values.openChannel, index);
-        window.journal.clear();
+        window.crossings = 0;
         dialogs.told.clear();
     }
 

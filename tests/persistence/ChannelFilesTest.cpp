@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace halvex {
 namespace {
-
-using Action = ControlSetting::Action;
 
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);
@@ -70,17 +70,17 @@ TEST(ChannelData, APastedLineBreakKeepsEveryLaterChannelOnItsLines) {
 
 ChannelOptions SampleOptions() {
     ChannelOptions o;
-    o.repeatEachFrequency = "1";
-    o.repeatEachSet = "4";
-    o.repeatProgram = "0";
+    o.options.repeatEachFrequency = "1";
+    o.options.repeatEachSet = "4";
+    o.options.repeatProgram = "0";
     o.notes = "Feels fine, slept well\r\nsecond line";
     o.names = "Ann Lee";
-    o.dutyCycle = "50";
+    o.options.dutyCycle = "50";
     o.emails = "ann@example.org, bo@example.org";
-    o.multiplier = "1";
-    o.applyPattern = 3;
-    o.waveform = Waveform::Sine;
-    o.gate = 1;
+    o.options.multiplier = "1";
+    o.options.applyPattern = 3;
+    o.options.waveform = Waveform::Sine;
+    o.options.gate4Hz = 1;
     o.setNames = QStringList{"Calibration 1 kHz  PROV"};
     o.setRows = QStringList{"12"};
     o.setFrequencies = QStringList{"255-256=10,300"};
@@ -95,28 +95,44 @@ TEST(ChannelOptionFile, RoundTripsEveryRecordInOrder) {
     EXPECT_TRUE(content.startsWith("\"Text2=1\"\r\n\"Text3=4\"\r\n\"Text4=0\"\r\n\"Text6=Feels fine"));
     EXPECT_TRUE(content.endsWith("\"List5=255-256;10\"\r\n\"List5=300;180\"\r\n"));
 
-    const auto settings = ReadChannelOptionFile(dir.path(), 4);
-    ASSERT_TRUE(settings);
-    const std::vector<ControlSetting> expected = {
-        {"Text2", Action::SetText, "1", 0},
-        {"Text3", Action::SetText, "4", 0},
-        {"Text4", Action::SetText, "0", 0},
-        {"Text6", Action::SetText, "Feels fine, slept well\r\nsecond line", 0},
-        {"Text7", Action::SetText, "Ann Lee", 0},
-        {"Text11", Action::SetText, "50", 0},
-        {"Text13", Action::SetText, "ann@example.org, bo@example.org", 0},
-        {"Text14", Action::SetText, "1", 0},
-        {"Combo2", Action::SelectIndex, "", 3},
-        {"Option2", Action::Select, "", 0}, // False records change nothing here
-        {"Check6", Action::SetState, "", 1},
-        {"Check13", Action::SetState, "", 0},
-        {"List2", Action::Append, "Calibration 1 kHz  PROV", 0},
-        {"List3", Action::Append, "12", 0},
-        {"List4", Action::Append, "255-256=10,300", 0},
-        {"List5", Action::Append, "255-256;10", 0},
-        {"List5", Action::Append, "300;180", 0},
+    // Read over other values, every member comes back as written; the lists start from nothing.
+    ChannelOptions other;
+    other.options.gate4Hz = 2;
+    other.options.skipDuplicates = 1;
+    other.options.waveform = Waveform::Triangle;
+    other.notes = "old notes";
+    const auto read = ReadChannelOptionFile(dir.path(), 4, other);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, SampleOptions());
+}
+
+// A record the file lacks leaves its member as it was; one a control would refuse changes nothing; a
+// list record adds an entry to what the list held.
+TEST(ChannelOptionFile, ReadsOverTheValuesItIsGiven) {
+    struct Case {
+        const char* content;
+        std::function<void(ChannelOptions&)> change; // what the file changes in SampleOptions()
     };
-    EXPECT_EQ(*settings, expected);
+    const Case cases[] = {
+        {"\"Text7=Bo\"", [](ChannelOptions& o) { o.names = "Bo"; }},
+        {"\"Check6=7\"\r\n\"Check13=-1\"\r\n\"Option3=true\"", [](ChannelOptions&) {}},
+        {"\"Check13=2\"", [](ChannelOptions& o) { o.options.skipDuplicates = 2; }},
+        {"\"Check13=3\"", [](ChannelOptions&) {}},
+        {"\"Option1=False\"", [](ChannelOptions&) {}}, // False clears nothing in a channel file
+        {"\"Option3=True\"", [](ChannelOptions& o) { o.options.waveform = Waveform::Triangle; }},
+        {"\"Combo2=27\"", [](ChannelOptions& o) { o.options.applyPattern = 27; }},
+        {"\"Text7=A\"B\"\r\n", [](ChannelOptions& o) { o.names = "A"; }},
+        {"\"Text6=a\r\nb\"", [](ChannelOptions& o) { o.notes = "a\r\nb"; }},
+        {"\"List5=1;1\"", [](ChannelOptions& o) { o.steps.append("1;1"); }},
+        {"\"Text22=9\"\r\nText2", [](ChannelOptions&) {}},
+    };
+    for (const Case& c : cases) {
+        ChannelOptions read = SampleOptions();
+        ReadChannelOptions(QString::fromLatin1(c.content), read);
+        ChannelOptions expected = SampleOptions();
+        c.change(expected);
+        EXPECT_EQ(read, expected) << c.content;
+    }
 }
 
 // Each waveform is one True among the three button records; with none selected all three are False.
@@ -132,7 +148,7 @@ TEST(ChannelOptionFile, WaveformIsWrittenAsItsThreeButtons) {
     };
     for (const auto& c : cases) {
         ChannelOptions o = SampleOptions();
-        o.waveform = c.waveform;
+        o.options.waveform = c.waveform;
         QStringList values;
         for (const SettingsRecord& r : ChannelOptionRecords(o))
             if (r.key.startsWith(QStringLiteral("Option")))
@@ -144,17 +160,13 @@ TEST(ChannelOptionFile, WaveformIsWrittenAsItsThreeButtons) {
     }
 }
 
-TEST(ChannelOptionFile, WritesNothingWithoutAProgramAndRefusesBadStates) {
+TEST(ChannelOptionFile, WritesNothingWithoutAProgram) {
     QTemporaryDir dir;
     ChannelOptions empty = SampleOptions();
     empty.steps.clear();
     EXPECT_EQ(WriteChannelOptionFile(dir.path(), 0, empty), ChannelFileWrite::NothingToWrite);
     EXPECT_FALSE(QFile::exists(dir.filePath("CH1.txt")));
-    EXPECT_FALSE(ReadChannelOptionFile(dir.path(), 0));
-
-    const auto settings =
-        ChannelOptionSettings("\"Check6=7\"\r\n\"Check13=-1\"\r\n\"Option3=true\"\r\n\"Text7=A\"B\"\r\n");
-    EXPECT_EQ(settings, (std::vector<ControlSetting>{{"Text7", Action::SetText, "A", 0}}));
+    EXPECT_FALSE(ReadChannelOptionFile(dir.path(), 0, empty));
 }
 
 // Free text typed into any field comes back as typed, with U+201D for a double quote, and adds no record:
@@ -179,7 +191,7 @@ TEST(ChannelOptionFile, FreeTextNeverEndsItsRecord) {
         {"Text7", &ChannelOptions::names, nullptr, "Ann \"Bo\"\r\nLee", "Ann " + q + "Bo" + q + " Lee"},
         {"Text13", &ChannelOptions::emails, nullptr, "ann@example.org\n\"List5=5;5",
          "ann@example.org " + q + "List5=5;5"},
-        {"Text14", &ChannelOptions::multiplier, nullptr, "1\",\"List5=5;5", "1" + q + "," + q + "List5=5;5"},
+        {"Text14", nullptr, nullptr, "1\",\"List5=5;5", "1" + q + "," + q + "List5=5;5"},
         {"List2", nullptr, &ChannelOptions::setNames, "Set \"A\"\nnext", "Set " + q + "A" + q + " next"},
         {"List3", nullptr, &ChannelOptions::setRows, "12\"\r\n\"List5=5;5", "12" + q + " " + q + "List5=5;5"},
         {"List4", nullptr, &ChannelOptions::setFrequencies, "727\",\"List5=7777777;60",
@@ -187,31 +199,20 @@ TEST(ChannelOptionFile, FreeTextNeverEndsItsRecord) {
         {"List5", nullptr, &ChannelOptions::steps, "300;180\"\n", "300;180" + q + " "},
     };
     QTemporaryDir dir;
-    ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, SampleOptions()), ChannelFileWrite::Written);
-    const std::size_t records = ReadChannelOptionFile(dir.path(), 0)->size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         ChannelOptions o = SampleOptions();
-        if (c.text)
-            o.*c.text = c.typed;
-        else
-            (o.*c.list).last() = c.typed;
+        const auto field = [&](ChannelOptions& x) -> QString& {
+            return c.text ? x.*c.text : c.list ? (x.*c.list).last() : x.options.multiplier;
+        };
+        field(o) = c.typed;
         ASSERT_EQ(WriteChannelOptionFile(dir.path(), 0, o), ChannelFileWrite::Written);
-        const auto settings = ReadChannelOptionFile(dir.path(), 0);
-        ASSERT_TRUE(settings);
-        EXPECT_EQ(settings->size(), records);
-        std::vector<QString> texts, list5;
-        for (const ControlSetting& s : *settings) {
-            if (s.control == QLatin1StringView(c.control))
-                texts.push_back(s.text);
-            if (s.control == u"List5")
-                list5.push_back(s.text);
-        }
-        ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), c.readBack);
-        if (QLatin1StringView(c.control) != u"List5") {
-            EXPECT_EQ(list5, (std::vector<QString>{"255-256;10", "300;180"}));
-        }
+        // Read over empty values: a record more would add a list entry or change another field.
+        const auto read = ReadChannelOptionFile(dir.path(), 0, ChannelOptions());
+        ASSERT_TRUE(read);
+        ChannelOptions expected = SampleOptions();
+        field(expected) = c.readBack;
+        EXPECT_EQ(*read, expected);
     }
     // The stand-in is one Windows-1252 byte, 0x94.
     EXPECT_TRUE(ReadBytes(dir.filePath("CH1.txt")).contains("\"List5=300;180\x94 \"\r\n"));

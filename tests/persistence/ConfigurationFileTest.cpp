@@ -6,22 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace halvex {
 namespace {
-
-using Action = ControlSetting::Action;
 
 TEST(Configuration, WritesFortyRecordsInTheirOrder) {
     QTemporaryDir dir;
     Configuration c;
     c.versionNumber = "1.24a 19200 baud";
     c.fileDateTime = "22.12.2026 13:00:00";
-    c.checks.fill(1);
-    c.options[0] = true;
-    c.options[3] = true;
-    c.repeatEachFrequency = "1";
+    c.categoryBoxes.fill(1);
+    c.options.gate4Hz = 1;
+    c.options.waveform = Waveform::Square;
+    c.languageOption = 4;
+    c.options.repeatEachFrequency = "1";
     c.refreshRate = "8";
-    c.applyPattern = 5;
+    c.options.applyPattern = 5;
     ASSERT_EQ(WriteConfiguration(dir.path(), c), FileError::None);
     QFile f(dir.filePath("HalvexConfig.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -31,7 +32,10 @@ TEST(Configuration, WritesFortyRecordsInTheirOrder) {
     EXPECT_EQ(lines[1], "\"FileDateTime=22.12.2026 13:00:00\"\r");
     EXPECT_EQ(lines[2], "\"Check1=1\"\r");
     EXPECT_EQ(lines[13], "\"Check13=0\"\r");
+    EXPECT_EQ(lines[7], "\"Check6=1\"\r");
     EXPECT_EQ(lines[14], "\"Option1=True\"\r");
+    EXPECT_EQ(lines[15], "\"Option2=False\"\r");
+    EXPECT_EQ(lines[17], "\"Option4=True\"\r");
     EXPECT_EQ(lines[31], "\"Option18=False\"\r");
     EXPECT_EQ(lines[36], "\"Text8=8\"\r");
     EXPECT_EQ(lines[39], "\"Combo2=5\"\r");
@@ -40,33 +44,64 @@ TEST(Configuration, WritesFortyRecordsInTheirOrder) {
     EXPECT_EQ(ConfigurationRecords(c).size(), 39u);
 }
 
+// The file read over other values: what it holds replaces them, a record it lacks leaves its member, and a
+// value its control would refuse changes nothing.
 TEST(Configuration, ReadsOnlyWhatItsControlsAccept) {
     struct Case {
         const char* content;
-        std::vector<ControlSetting> settings;
+        std::function<void(Configuration&)> change; // what the file changes in the start values
     };
     const Case cases[] = {
-        {"\"Text3=0\"", {{"Text3", Action::SetText, "0", 0}}},
-        {"\"Check2=ticked\"", {{"Check2", Action::SetState, "", 0}}},
-        {"\"Check10=1\"", {{"Check10", Action::SetState, "", 1}}},
-        {"\"Check5=5\"", {}},
-        {"\"check1=1\"\r\n\"Option2=true\"", {}},
+        {"\"Text3=0\"", [](Configuration& c) { c.options.repeatEachSet = "0"; }},
+        {"\"Check2=ticked\"", [](Configuration& c) { c.categoryBoxes[1] = 0; }},
+        {"\"Check10=2\"", [](Configuration& c) { c.categoryBoxes[8] = 2; }},
+        {"\"Check6=0\"\r\n\"Check7=0\"",
+         [](Configuration& c) { c.options.gate4Hz = 0, c.categoryBoxes[5] = 0; }},
+        {"\"Check5=5\"", [](Configuration&) {}},
+        {"\"check1=0\"\r\n\"Option2=true\"", [](Configuration&) {}},
         {"\"Option1=False\"\r\n\"Option2=False\"\r\n\"Option3=False\"",
-         {{"Option1", Action::Clear, "", 0},
-          {"Option2", Action::Clear, "", 0},
-          {"Option3", Action::Clear, "", 0}}},
-        {"\"Option6=False\"", {}}, // False never clears a language button
-        {"\"Option18=True\"", {{"Option18", Action::Select, "", 0}}},
-        {"Text5=2,3", {{"Text5", Action::SetText, "2", 0}}},
-        {"\"Text14=2\"5\"", {{"Text14", Action::SetText, "2", 0}}},
-        {"\"Combo2=27\"", {{"Combo2", Action::SelectIndex, "", 27}}},
-        {"\"VersionNumber=9\"\r\n\"FileDateTime=x\"", {}},
+         [](Configuration& c) { c.options.waveform = Waveform::None; }},
+        {"\"Option2=False\"", [](Configuration&) {}}, // a button that is not selected stays clear
+        {"\"Option3=True\"", [](Configuration& c) { c.options.waveform = Waveform::Triangle; }},
+        {"\"Option6=False\"", [](Configuration&) {}}, // False never clears a language button
+        {"\"Option18=True\"", [](Configuration& c) { c.languageOption = 18; }},
+        {"Text5=2,3", [](Configuration& c) { c.generatorCount = "2"; }},
+        {"\"Text8=9\"", [](Configuration& c) { c.refreshRate = "9"; }},
+        {"\"Text14=2\"5\"", [](Configuration& c) { c.options.multiplier = "2"; }},
+        {"\"Combo2=27\"", [](Configuration& c) { c.options.applyPattern = 27; }},
+        {"\"VersionNumber=9\"\r\n\"FileDateTime=x\"", [](Configuration&) {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConfigurationSettings(QString::fromLatin1(c.content)), c.settings) << c.content;
+    Configuration start;
+    start.categoryBoxes.fill(1);
+    start.options.gate4Hz = 1;
+    start.languageOption = 5;
+    for (const Case& c : cases) {
+        Configuration read = start;
+        ReadConfigurationText(QString::fromLatin1(c.content), read);
+        Configuration expected = start;
+        c.change(expected);
+        EXPECT_EQ(read, expected) << c.content;
+    }
 
     QTemporaryDir dir;
-    EXPECT_FALSE(ReadConfiguration(dir.path()));
+    EXPECT_FALSE(ReadConfiguration(dir.path(), start));
+}
+
+TEST(Configuration, ReadsBackWhatItWrote) {
+    QTemporaryDir dir;
+    Configuration c;
+    c.versionNumber = "1.24a 19200 baud";
+    c.categoryBoxes = {1, 0, 2, 0, 1, 0, 0, 1, 0, 1};
+    c.options = {"14", "2", "3", "4", 2, "11", 5, Waveform::None, 1};
+    c.languageOption = 9;
+    c.generatorCount = "5";
+    c.refreshRate = "8";
+    ASSERT_EQ(WriteConfiguration(dir.path(), c), FileError::None);
+    const auto read = ReadConfiguration(dir.path(), Configuration());
+    ASSERT_TRUE(read);
+    Configuration expected = c;
+    expected.versionNumber.clear(); // written for the reader of the file, not read back
+    EXPECT_EQ(*read, expected);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ struct Writer {
 Configuration SomeConfiguration(bool longVersion) {
     Configuration c;
     c.versionNumber = "1.24a 19200 baud";
-    c.options[0] = true;
-    c.repeatEachFrequency = longVersion ? QString(3000, u'7') : "1";
+    c.options.waveform = Waveform::Square;
+    c.options.repeatEachFrequency = longVersion ? QString(3000, u'7') : "1";
     c.refreshRate = "8";
     return c;
 }

@@ -14,17 +14,17 @@ RunLogWindow EnglishWindow() {
     w.names = "Ann Lee";
     w.emails = "ann@example.org";
     w.programs = {"Calibration 1 kHz          PROV", "Sweep 100-200 Hz           BIO"};
-    w.multiplier = "1";
-    w.multiplierCaption = "Frequency Multiplier";
+    w.options.multiplier = "1";
+    w.captions.multiplier = "Frequency Multiplier";
     w.applyPattern = "Frequencies Directly";
-    w.repeatFrequencyCaption = "Repeat every frequency";
-    w.repeatFrequency = "1";
-    w.repeatSetCaption = "Repeat each  frequency set";
-    w.repeatSet = "1";
-    w.repeatProgramCaption = "Repeat complete program";
-    w.repeatProgram = "0";
-    w.dutyCaption = "Duty Cycle";
-    w.duty = "50";
+    w.captions.repeatFrequency = "Repeat every frequency";
+    w.options.repeatEachFrequency = "1";
+    w.captions.repeatSet = "Repeat each  frequency set";
+    w.options.repeatEachSet = "1";
+    w.captions.repeatProgram = "Repeat complete program";
+    w.options.repeatProgram = "0";
+    w.captions.duty = "Duty Cycle";
+    w.options.dutyCycle = "50";
     return w;
 }
 
@@ -33,7 +33,7 @@ TEST(RunLog, WritesTheExactLinesOfAnEntry) {
     const FixedClock clock({}, "22/12/2026", "13:45:07");
     RunLogWindow w = EnglishWindow();
     w.notes = "Slept well\r\nsecond line";
-    w.gate = true;
+    w.options.gate4Hz = true;
     WriteRunLog(dir.path(), RunLogKind::Loaded, "3", w, clock);
     WriteRunLog(dir.path(), RunLogKind::Started, "3", w, clock);
     RunLogWindow anonymous;
@@ -64,8 +64,8 @@ TEST(RunLog, WritesTheExactLinesOfAnEntry) {
 TEST(RunLog, AlwaysListsTheProgramsAndLeavesOutEmptyNotes) {
     RunLogWindow w = EnglishWindow();
     w.programs.clear();
-    w.waveform = Waveform::Triangle;
-    w.skipDuplicates = true;
+    w.options.waveform = Waveform::Triangle;
+    w.options.skipDuplicates = true;
     const QStringList lines = RunLogEntry(RunLogKind::Loaded, "1", w, "d", "t");
     EXPECT_EQ(lines[1], "Programs Selected:");
     EXPECT_EQ(lines[2], "Waveform = Triangle");

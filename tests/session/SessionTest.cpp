@@ -4,6 +4,7 @@
 #include "engine/ChannelControl.h"
 #include "i18n/LanguageList.h"
 #include "i18n/Messages.h"
+#include "support/ProgramInfo.h"
 #include "ui/AdvancedMenu.h"
 #include "ui/ClientPanel.h"
 #include "ui/DatabasePanel.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -223,8 +225,7 @@ TEST_F(SessionStart, TheWaveformRecordsCanLeaveNoWaveformSelected) {
             EXPECT_EQ(Named<QRadioButton>(*session, ("Option" + std::to_string(i + 1)).c_str())->isChecked(),
                       c.checked[std::size_t(i)])
                 << "Option" << i + 1;
-        EXPECT_EQ(ChannelOptionsFromWindow(session->window()).waveform, c.waveform);
-        EXPECT_EQ(RunLogWindowFrom(session->window()).waveform, c.waveform);
+        EXPECT_EQ(ChannelOptionsFromWindow(session->window()).options.waveform, c.waveform);
         dialogs.expectAsk(kQuit, kQuitTitle, true);
         ASSERT_TRUE(session->Quit());
     }
@@ -314,7 +315,13 @@ TEST_F(SessionStart, AQuitThatCannotWriteStillEndsAndKeepsTheOldFiles) {
         if (!frozen.ok())
             GTEST_SKIP() << "this file system or user cannot make a folder unchangeable";
         dialogs.expectAsk(kQuit, kQuitTitle, true);
+        // The operator is told which files keep what they held, before the program ends.
+        dialogs.expectTell("These files could not be saved; they keep what they held before:\n\n" +
+                               QDir::toNativeSeparators(dir.filePath("HalvexConfig.txt")) + "\n" +
+                               QDir::toNativeSeparators(dir.filePath("ChannelData.txt")),
+                           MainWindowCaption());
         EXPECT_TRUE(session->Quit());
+        EXPECT_TRUE(dialogs.done());
     }
     EXPECT_EQ(FileBytes("HalvexConfig.txt"), config);
     EXPECT_EQ(FileBytes("ChannelData.txt"), channels);

@@ -152,64 +152,60 @@ TEST_F(MainWindowTest, EveryFileRecordReachesTheControlOfItsKey) {
     EXPECT_EQ(controls.find(u"List2"), nullptr) << "the program lists are the selection's";
 }
 
-// Settings applied the way the files apply them come back, each in its own field, in what the channel
-// file, the configuration file and the run log take from the window. Every value differs from the
-// others and from the form's defaults, so a field read from the wrong control shows.
-TEST_F(MainWindowTest, AppliedSettingsComeBackInTheFieldsTheyBelongTo) {
-    using Action = ControlSetting::Action;
-    const ControlSetting settings[] = {
-        {"Text2", Action::SetText, "2", 0},        {"Text3", Action::SetText, "3", 0},
-        {"Text4", Action::SetText, "4", 0},        {"Text6", Action::SetText, "first\r\nsecond", 0},
-        {"Text7", Action::SetText, "Ann", 0},      {"Text11", Action::SetText, "11", 0},
-        {"Text13", Action::SetText, "a@x.org", 0}, {"Text14", Action::SetText, "14", 0},
-        {"Text5", Action::SetText, "5", 0},        {"Text8", Action::SetText, "8", 0},
-        {"Combo2", Action::SelectIndex, "", 5},    {"Option3", Action::Select, "", 0},
-        {"Check6", Action::SetState, "", 0},       {"Check13", Action::SetState, "", 2},
-    };
-    for (const ControlSetting& s : settings)
-        EXPECT_TRUE(ApplyControlSetting(window, s)) << s.control.toStdString();
+// A channel's options and a configuration shown in the window come back, each in its own field, in what
+// the channel file and the configuration file take from the window. Every value differs from the others
+// and from the form's defaults, so a field shown in or read from the wrong control shows.
+TEST_F(MainWindowTest, ShownSettingsComeBackInTheFieldsTheyBelongTo) {
+    ChannelOptions o;
+    o.options = {"14", "2", "3", "4", 0, "11", 5, Waveform::Triangle, 2};
+    o.notes = "first\r\nsecond";
+    o.names = "Ann";
+    o.emails = "a@x.org";
+    o.setNames = QStringList{"Set"};
+    o.setRows = QStringList{"7"};
+    o.setFrequencies = QStringList{"727=60"};
+    o.steps = QStringList{"727;60"};
+    ShowChannelOptions(window, o);
     EXPECT_EQ(window.clientPanel()->notes(), "first\nsecond") << "the notes field holds plain line feeds";
-    EXPECT_FALSE(
-        ApplyControlSetting(window, {"Combo2", Action::SelectIndex, "", find<QComboBox>("Combo2")->count()}));
-    EXPECT_FALSE(ApplyControlSetting(window, {"Combo2", Action::SelectIndex, "", -1}));
+    EXPECT_EQ(find<QCheckBox>("Check13")->checkState(), Qt::PartiallyChecked) << "a partly ticked box";
+    EXPECT_EQ(ChannelOptionsFromWindow(window), o);
 
-    const ChannelOptions o = ChannelOptionsFromWindow(window);
-    EXPECT_EQ(o.repeatEachFrequency, "2");
-    EXPECT_EQ(o.repeatEachSet, "3");
-    EXPECT_EQ(o.repeatProgram, "4");
-    EXPECT_EQ(o.notes, "first\r\nsecond");
-    EXPECT_EQ(o.names, "Ann");
-    EXPECT_EQ(o.dutyCycle, "11");
-    EXPECT_EQ(o.emails, "a@x.org");
-    EXPECT_EQ(o.multiplier, "14");
-    EXPECT_EQ(o.applyPattern, 5) << "an index past the list leaves the selection as it was";
-    EXPECT_EQ(o.waveform, Waveform::Triangle);
-    EXPECT_EQ(o.gate, 0);
-    EXPECT_EQ(o.skipDuplicates, 2) << "a partly ticked box keeps its state";
+    // An Apply entry outside the list leaves the list's choice as it was.
+    ChannelOptions outside = o;
+    for (int index : {int(find<QComboBox>("Combo2")->count()), -1}) {
+        outside.options.applyPattern = index;
+        ShowChannelOptions(window, outside);
+        EXPECT_EQ(ChannelOptionsFromWindow(window).options.applyPattern, 5);
+    }
+    // No waveform clears all three buttons.
+    outside.options.waveform = Waveform::None;
+    ShowChannelOptions(window, outside);
+    EXPECT_EQ(ChannelOptionsFromWindow(window).options.waveform, Waveform::None);
 
-    const Configuration c = ConfigurationFromWindow(window, folder.path());
-    EXPECT_EQ(c.checks[5], 0) << "Check6";
-    EXPECT_EQ(c.skipDuplicates, 2);
-    EXPECT_EQ(c.generatorCount, "5");
-    EXPECT_EQ(c.refreshRate, "8");
-    EXPECT_EQ(c.applyPattern, 5);
+    Configuration c = ConfigurationFromWindow(window, folder.path());
+    c.categoryBoxes = {1, 0, 2, 0, 1, 1, 0, 1, 0, 1};
+    c.options = {"9", "8", "7", "6", 1, "12", 5, Waveform::Sine,
+                 0}; // the Apply entry is start-up's to choose
+    c.languageOption = 9;
+    c.generatorCount = "5";
+    c.refreshRate = "13";
+    ShowConfiguration(window, c);
+    EXPECT_TRUE(window.selection().steps.isEmpty()) << "the program lists are emptied first";
+    EXPECT_EQ(find<QCheckBox>("Check3")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(find<QCheckBox>("Check7")->isChecked()) << "the sixth box is Check7; Check6 is the gate";
+    EXPECT_FALSE(find<QCheckBox>("Check8")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("Check6")->isChecked());
+    EXPECT_EQ(ConfigurationFromWindow(window, folder.path()), c);
 
-    const RunLogWindow w = RunLogWindowFrom(window);
-    EXPECT_FALSE(w.gate);
-    EXPECT_TRUE(w.skipDuplicates);
-    EXPECT_EQ(w.repeatFrequency, "2");
-    EXPECT_EQ(w.repeatSet, "3");
-    EXPECT_EQ(w.repeatProgram, "4");
-    EXPECT_EQ(w.duty, "11");
-    EXPECT_EQ(w.multiplier, "14");
-    EXPECT_EQ(w.multiplierCaption, text("Label52"));
-    EXPECT_EQ(w.repeatFrequencyCaption, text("Label10"));
-    EXPECT_EQ(w.repeatSetCaption, text("Label12"));
-    EXPECT_EQ(w.repeatProgramCaption, text("Label14"));
-    EXPECT_EQ(w.dutyCaption, text("Label49"));
-    const QSet<QString> captions{w.multiplierCaption, w.repeatFrequencyCaption, w.repeatSetCaption,
-                                 w.repeatProgramCaption, w.dutyCaption};
-    EXPECT_EQ(captions.size(), 5) << "the five captions read apart";
+    const RunLogCaptions captions = RunLogCaptionsFrom(window);
+    EXPECT_EQ(captions.multiplier, text("Label52"));
+    EXPECT_EQ(captions.repeatFrequency, text("Label10"));
+    EXPECT_EQ(captions.repeatSet, text("Label12"));
+    EXPECT_EQ(captions.repeatProgram, text("Label14"));
+    EXPECT_EQ(captions.duty, text("Label49"));
+    const QSet<QString> distinct{captions.multiplier, captions.repeatFrequency, captions.repeatSet,
+                                 captions.repeatProgram, captions.duty};
+    EXPECT_EQ(distinct.size(), 5) << "the five captions read apart";
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowIsRefusedWithAMessage) {
