@@ -4,6 +4,7 @@
 #include "support/Channels.h"
 
 #include "engine/StepTable.h"
+#include "generator/GeneratorModel.h"
 
 #include <QString>
 
@@ -11,9 +12,6 @@
 #include <cstdint>
 
 namespace halvex {
-
-// The highest frequency an Apply pattern may lift a step to, in Hz.
-constexpr double MaxApplyFrequency = 8000000.0;
 
 // Channel status codes. No other value is ever stored in ChannelState::status.
 enum ChannelStatus : std::int32_t {
@@ -37,7 +35,7 @@ struct ChannelState {
     double waveform = 0.0;  // 0 sine, 1 triangle, 2 square
     double dutyCycle = 0.0; // percent, 1..99
     double multiplier = 1.0;
-    double maxFrequency = MaxApplyFrequency;
+    double maxFrequency = GeneratorModels().front()->frequencyCeiling(); // as start-up gives it
     bool gate4Hz = false;
     bool gatePhaseOn = false;
     bool skipDuplicates = false;

@@ -45,7 +45,7 @@ void GeneratorBank::setModel(int channel, const GeneratorModel& model) {
 }
 
 bool GeneratorBank::CanSendFrequency(int channel, double hertz, double multiplier) const {
-    return model(channel).CanWrite(GeneratorSetting::Frequency, hertz, multiplier);
+    return model(channel).canWrite(GeneratorSetting::Frequency, hertz, multiplier);
 }
 
 SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting setting, double value,
@@ -54,11 +54,11 @@ SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting set
     if (!p)
         return SendResult::NoPort;
     const GeneratorModel& m = model(channel);
-    std::optional<QByteArray> command = m.Command(setting, value, multiplier);
+    std::optional<QByteArray> command = m.command(setting, value, multiplier);
     if (!command) {
         qCWarning(lcGenerator) << "channel" << channel + 1 << "value" << value << "times" << multiplier
                                << "cannot be written as a command; sent as 0 Hz";
-        command = m.Command(GeneratorSetting::Frequency, 0.0, 1.0);
+        command = m.command(GeneratorSetting::Frequency, 0.0, 1.0);
     }
     const QByteArray text = command.value_or(QByteArray());
     qCDebug(lcGenerator) << "channel" << channel + 1 << "sends" << text;

@@ -5,6 +5,7 @@
 #include "engine/ChannelEngine.h"
 #include "engine/GeneratorDiscovery.h"
 #include "engine/SchedulerTimer.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
@@ -42,6 +43,11 @@ std::optional<int> LanguageOptionOf(const QString& control) {
     return n;
 }
 
+// The driver installer of the program's own generator model.
+QString DriverInstallerPath() {
+    return GeneratorModels().front()->driverInstallerPath();
+}
+
 // The ports of a notice, each with the system's reason.
 QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::RefusedPort>& ports) {
     QList<std::pair<int, QString>> lines;
@@ -50,14 +56,7 @@ QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::R
     return lines;
 }
 
-// A channel's frequency ceiling until a generator model says otherwise.
-
 } // namespace
-
-QString Lifecycle::DriverInstallerPath() {
-    return QStringLiteral(
-        "PL2303_Prolific_DriverInstaller_v1_8_0/PL2303_Prolific_DriverInstaller_v1.8.0.exe");
-}
 
 Lifecycle::Lifecycle(QString workingDirectory, Parts parts, Platform platform)
     : folder_(std::move(workingDirectory)), parts_(parts), platform_(std::move(platform)) {}
@@ -160,10 +159,11 @@ bool Lifecycle::Start() {
         }
     }
     parts_.timer.setEnabled(true);
-    for (ChannelState& c : engine.channels) {
+    for (int i = 0; i < ChannelCount; ++i) {
+        ChannelState& c = engine.channels[std::size_t(i)];
         c.applyPattern = 0;
         c.applyPosition = 0;
-        c.maxFrequency = MaxApplyFrequency;
+        c.maxFrequency = engine.bank().model(i).frequencyCeiling();
         c.multiplier = 1.0;
     }
     LoadChannelData();

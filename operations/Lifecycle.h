@@ -47,10 +47,6 @@ public:
         std::function<void()> letEventsRun;
     };
 
-    // The driver installer that start-up offers when no generator is found, relative to the working
-    // directory.
-    static QString DriverInstallerPath();
-
     // How long Quit waits for the reports still being sent; those it cannot wait for are logged in
     // Email.log as not sent.
     static constexpr int DefaultMailWaitMs = 10000;

@@ -243,7 +243,8 @@ void BankOverviewWindow::FitColumns() {
     const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, table_) + 1;
     const QFontMetrics metrics(table_->font());
     OverviewRow widest;
-    widest.hertz = MaxApplyFrequency;
+    for (const GeneratorModel* model : GeneratorModels())
+        widest.hertz = std::max(widest.hertz, model->frequencyCeiling());
     widest.gated = true;
     int needed = metrics.horizontalAdvance(OverviewFrequencyText(texts_, widest));
     widest.connected = false;

@@ -51,10 +51,6 @@ public:
         std::function<void()> letEventsRun;
     };
 
-    // The driver installer that start-up offers when no generator is found, relative to the working
-    // directory.
-    static QString DriverInstallerPath() { return Lifecycle::DriverInstallerPath(); }
-
     Session(QString workingDirectory, Platform platform);
     ~Session() override;
 

@@ -23,7 +23,7 @@ void BM_TickWorstCase(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         program.append(QStringLiteral("728;10"));
     for (int ch = 0; ch < ChannelCount; ++ch) {
-        bank.setPort(ch, std::make_unique<NullPort>());
+        bank.setPort(ch, std::make_unique<NullPort>(), DdsGeneratorModel());
         ChannelState& c = engine.channels[std::size_t(ch)];
         c.GeneratorPresent = true;
         c.steps.load(program);

@@ -76,7 +76,7 @@ TEST(SchedulerTimer, MakesUpTicksTheTimerCouldNotDeliverWithoutABurst) {
     GeneratorBank bank;
     auto owned = std::make_unique<FakeSerialPort>();
     FakeSerialPort& port = *owned;
-    bank.setPort(0, std::move(owned));
+    bank.setPort(0, std::move(owned), DdsGeneratorModel());
     ChannelEngine engine(bank, table);
     ChannelState& c = engine.channels[0];
     c.GeneratorPresent = true;

@@ -38,8 +38,9 @@ public:
             double sent;
         } channels[] = {{8, "Bob", "1000;60", 1000}, {2, "ann", "200;60", 200}, {5, "Carl", "5000;60", 5000}};
         for (const auto& k : channels) {
-            bank.setPort(k.channel, std::make_unique<FakeSerialPort>(
-                                        QStringLiteral("Prolific USB-to-Serial Comm Port")));
+            bank.setPort(k.channel,
+                         std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")),
+                         DdsGeneratorModel());
             ChannelState& c = engine.channels[std::size_t(k.channel)];
             c.GeneratorPresent = true;
             c.clientNames = k.client;
