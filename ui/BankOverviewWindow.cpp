@@ -3,6 +3,7 @@
 
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
+#include "generator/GeneratorModel.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
 #include "ui/Accessibility.h"

@@ -3,6 +3,7 @@
 
 #include "database/DatabaseLoader.h"
 #include "engine/ChannelEngine.h"
+#include "engine/GeneratorDiscovery.h"
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageTable.h"
@@ -205,12 +206,14 @@ void MainWindow::ConnectPanels() {
     // Every number field is brought into its range when the operator leaves it after an edit; the
     // refresh rate does more than that and has its own handler.
     for (const FieldBounds& b : ClampBoundsTable()) {
-        if (QLatin1String(b.control) == QLatin1String("Text8"))
-            continue;
         QLineEdit* field = settingControls_.get<QLineEdit>(QString::fromLatin1(b.control));
         Q_ASSERT(field);
         OnEditedFieldLeft(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
     }
+    QLineEdit* generatorCount = advancedMenu_->generatorCountField();
+    OnEditedFieldLeft(generatorCount, [generatorCount] {
+        generatorCount->setText(ClampGeneratorCount(generatorCount->text()));
+    });
 
     connect(clientPanel_, &ClientPanel::removeEntryRequested, this, [this](int entry) {
         if (RemoveSet(selection_, entry))

@@ -66,7 +66,7 @@ Session::Session(QString workingDirectory, Platform platform)
         folder_, Lifecycle::Parts{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
-    notices_ = std::make_unique<GeneratorNotices>(engine_.channels, texts_, *this, folder_, platform_.clock);
+    notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *this, folder_, platform_.clock);
     // The overview is a window beside the program's others: it is reached by F2 from any of them.
     auto* overviewKey = new QShortcut(QKeySequence(Qt::Key_F2), window_.get());
     overviewKey->setContext(Qt::ApplicationShortcut);
