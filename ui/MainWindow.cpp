@@ -225,11 +225,7 @@ void MainWindow::ConnectPanels() {
 
     connect(advancedMenu_, &AdvancedMenu::refreshRateLeft, this, &MainWindow::ApplyRefreshRate);
     connect(advancedMenu_, &AdvancedMenu::resetValuesClicked, this, &MainWindow::ResetValues);
-    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, [this] {
-        advancedMenu_->reloadButton()->setEnabled(false);
-        ReloadDatabase();
-        advancedMenu_->reloadButton()->setEnabled(true);
-    });
+    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, &MainWindow::ReloadFromMenu);
     connect(advancedMenu_, &AdvancedMenu::rescanPortsClicked, this, &MainWindow::rescanPortsClicked);
     connect(advancedMenu_, &AdvancedMenu::identifyPortsClicked, this, &MainWindow::identifyPortsClicked);
 
@@ -313,6 +309,12 @@ void MainWindow::setWorkingFolder(const QString& folder) {
 void MainWindow::ReloadDatabase() {
     LoadDatabase(database_, workingFolder_, language_, dialogs_);
     RebuildDatabaseList();
+}
+
+void MainWindow::ReloadFromMenu() {
+    advancedMenu_->reloadButton()->setEnabled(false);
+    ReloadDatabase();
+    advancedMenu_->reloadButton()->setEnabled(true);
 }
 
 void MainWindow::RebuildDatabaseList() {

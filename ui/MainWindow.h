@@ -64,6 +64,9 @@ public:
 
     // Loads the database files and rebuilds the list.
     void ReloadDatabase();
+    // "Reload Database" (Command17): the same with the button disabled meanwhile. The custom-set window's
+    // reload runs it too.
+    void ReloadFromMenu();
     // Rebuilds List1, its row map and Label3 from the database, the boxes and the search text.
     void RebuildDatabaseList();
     const FrequencyDatabase& database() const { return database_; }

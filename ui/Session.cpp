@@ -49,8 +49,9 @@ Session::Session(QString workingDirectory, Platform platform)
     // The window closes only as the program ends; when the desktop session closes it, the program ends
     // with it (nothing is saved then, and the generators are silenced).
     connect(window_.get(), &MainWindow::closed, this, &Session::EndUnsaved);
-    connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
-    connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
+    ports_ = std::make_unique<PortOperations>(*discovery_, texts_, *this);
+    connect(window_.get(), &MainWindow::rescanPortsClicked, this, [this] { ports_->RescanPorts(); });
+    connect(window_.get(), &MainWindow::identifyPortsClicked, this, [this] { ports_->IdentifyPorts(); });
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
     connect(window_.get(), &MainWindow::languageChosen, this,
             [this](int row) { LoadLanguage(EnglishOption + row); });
@@ -272,27 +273,19 @@ void Session::End() {
     emit ended();
 }
 
-void Session::RescanPorts() {
-    QPushButton* button = window_->advancedMenu()->rescanButton();
-    button->setEnabled(false);
-    window_->splash().ShowStatus(texts_.text(u"MSG10"));
-    discovery_->ScanForGenerators(window_->advancedMenu()->generatorCountField()->text());
-    window_->splash().hide();
-    button->setEnabled(true);
+void Session::setRescanEnabled(bool enabled) {
+    window_->advancedMenu()->rescanButton()->setEnabled(enabled);
 }
 
-void Session::IdentifyPorts() {
-    QPushButton* button = window_->advancedMenu()->identifyButton();
-    button->setEnabled(false);
-    discovery_->IdentifyPorts();
-    button->setEnabled(true);
+void Session::setIdentifyEnabled(bool enabled) {
+    window_->advancedMenu()->identifyButton()->setEnabled(enabled);
 }
 
 ManualEntry& Session::customEntry() {
     if (!manualEntry_) {
-        // Its reload presses the Advanced menu's "Reload Database", so it runs exactly that sequence.
+        // Its reload is the Advanced menu's "Reload Database", the same sequence.
         manualEntry_ = std::make_unique<ManualEntry>(
-            folder_, [this] { window_->advancedMenu()->reloadButton()->click(); }, platform_.dialogs);
+            folder_, [this] { window_->ReloadFromMenu(); }, platform_.dialogs);
         ApplyBuiltInTexts(manualEntry_.get(), TextWindow::ManualEntry);
         manualEntry_->setLanguage(texts_);
     }
