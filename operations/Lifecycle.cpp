@@ -11,6 +11,7 @@
 #include "i18n/Messages.h"
 #include "operations/ClientData.h"
 #include "operations/LifecycleView.h"
+#include "operations/OperationsLog.h"
 #include "persistence/ChannelFiles.h"
 #include "reporting/EmailReport.h"
 #include "reporting/MailService.h"
@@ -25,8 +26,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcLifecycle, "halvex.operations.lifecycle", QtInfoMsg)
 
 namespace halvex {
 
@@ -58,8 +57,8 @@ QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::R
 
 } // namespace
 
-Lifecycle::Lifecycle(QString workingDirectory, Parts parts, Platform platform)
-    : folder_(std::move(workingDirectory)), parts_(parts), platform_(std::move(platform)) {}
+Lifecycle::Lifecycle(QString workingDirectory, Core core, Platform platform)
+    : folder_(std::move(workingDirectory)), parts_(core), platform_(std::move(platform)) {}
 
 void Lifecycle::LetEventsRun() {
     if (platform_.letEventsRun)
@@ -176,7 +175,7 @@ void Lifecycle::RunDriverInstaller() {
     parts_.view.paintSplash();
     QString why;
     if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why)) {
-        qCWarning(lcLifecycle) << "the driver installer was not started:" << why;
+        qCWarning(lcOperations) << "the driver installer was not started:" << why;
         platform_.dialogs.tell(
             parts_.texts.text(u"DriverNotStartedText") + u'\n' +
                 QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath())),
@@ -186,7 +185,7 @@ void Lifecycle::RunDriverInstaller() {
 
 void Lifecycle::TellNoDriverInstaller() {
     const LanguageTable& texts = parts_.texts;
-    qCInfo(lcLifecycle) << "no driver installer at" << QDir(folder_).filePath(DriverInstallerPath());
+    qCInfo(lcOperations) << "no driver installer at" << QDir(folder_).filePath(DriverInstallerPath());
     const QString text =
         DriverComesWithSystem
             ? texts.text(u"DriverWithSystemText")
@@ -231,12 +230,12 @@ void Lifecycle::SilenceForEnd() {
 
 void Lifecycle::WriteConfiguration() {
     if (halvex::WriteConfiguration(folder_, parts_.view.configuration()) != FileError::None)
-        qCWarning(lcLifecycle) << "the configuration file could not be written; the previous one stands";
+        qCWarning(lcOperations) << "the configuration file could not be written; the previous one stands";
 }
 
 void Lifecycle::SaveChannelData() {
     if (SaveClientData(folder_, parts_.engine.channels) != FileError::None)
-        qCWarning(lcLifecycle) << "the channel data file could not be written; the previous one stands";
+        qCWarning(lcOperations) << "the channel data file could not be written; the previous one stands";
 }
 
 void Lifecycle::FinishMail() {

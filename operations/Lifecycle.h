@@ -30,7 +30,8 @@ inline constexpr bool DriverComesWithSystem = HALVEX_DRIVER_COMES_WITH_SYSTEM;
 // the core.
 class Lifecycle {
 public:
-    struct Parts {
+    // The core objects start-up and Quit work on.
+    struct Core {
         ChannelEngine& engine;
         SchedulerTimer& timer;
         GeneratorDiscovery& discovery;
@@ -51,7 +52,7 @@ public:
     // Email.log as not sent.
     static constexpr int DefaultMailWaitMs = 10000;
 
-    Lifecycle(QString workingDirectory, Parts parts, Platform platform);
+    Lifecycle(QString workingDirectory, Core core, Platform platform);
 
     // Runs start-up. Returns false when the program is to end at once (a copy already runs, or the
     // operator chose the driver installer and it is there); nothing has been saved then.
@@ -85,7 +86,7 @@ private:
     void LetEventsRun();
 
     QString folder_;
-    Parts parts_;
+    Core parts_;
     Platform platform_;
     std::optional<int> heldApplyPattern_; // the configuration's Apply entry, selected once the list is built
     int mailWaitMs_ = DefaultMailWaitMs;

@@ -330,14 +330,14 @@ void MainWindow::PickLine(int line) {
 }
 
 void MainWindow::Reassemble() {
-    programTotal_ = AssembleProgram(selection_, database_, currentOptions(), language_);
+    const ProgramTotal programTotal = AssembleProgram(selection_, database_, currentOptions(), language_);
     clientPanel_->showSelection(selection_.names);
-    QString total = programTotal_.Label18;
-    if (programTotal_.cut)
-        total += QStringLiteral("  (") + programTotal_.cutNotice + u')';
+    QString total = programTotal.Label18;
+    if (programTotal.cut)
+        total += QStringLiteral("  (") + programTotal.cutNotice + u')';
     totalLabel_->setText(total);
     // A huge step count can make the notice longer than the label; the tooltip always holds all of it.
-    totalLabel_->setToolTip(programTotal_.cut ? total : QString());
+    totalLabel_->setToolTip(programTotal.cut ? total : QString());
 }
 
 void MainWindow::ClearSelectedPrograms() {

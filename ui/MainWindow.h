@@ -80,7 +80,6 @@ public:
     // The lists themselves, for the channel files that fill them record by record. Reassemble() shows
     // the result.
     ProgramSelection& editSelection() { return selection_; }
-    const ProgramTotal& programTotal() const { return programTotal_; }
 
     // The state of the option controls of the Program Options and Waveform panels; and the option
     // fields shown again from such a state (the waveform buttons are left as they stand).
@@ -212,7 +211,6 @@ private:
     FrequencyDatabase database_;
     BrowserList browserList_;
     ProgramSelection selection_;
-    ProgramTotal programTotal_;
 
     QScrollArea* scroll_;
     QWidget* surface_;

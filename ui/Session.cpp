@@ -64,7 +64,7 @@ Session::Session(QString workingDirectory, Platform platform)
     engine_.setUnsendableObserver(
         [this](int channel, int step) { addDeviceName(UnsendableStepText(texts_, channel, step)); });
     lifecycle_ = std::make_unique<Lifecycle>(
-        folder_, Lifecycle::Parts{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
+        folder_, Lifecycle::Core{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
     notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *this, folder_, platform_.clock);

@@ -224,7 +224,7 @@ public:
             [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, busyPorts, note); },
             texts, dialogs, view);
         lifecycle = std::make_unique<Lifecycle>(
-            folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view},
+            folder, Lifecycle::Core{engine, timer, *discovery, applyTable, texts, view},
             Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
         lifecycle->setMailWaitMs(50);
         WatchFiles();
@@ -720,7 +720,7 @@ TEST_F(QuitTest, WaitsForTheReportsStillBeingSentAndLogsTheRestAsNotSent) {
 // Warnings of the start-up and Quit code, caught while a test runs.
 QStringList caughtWarnings;
 void CatchWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && QByteArray(context.category) == "halvex.operations.lifecycle")
+    if (type == QtWarningMsg && QByteArray(context.category) == "halvex.operations")
         caughtWarnings.append(message);
 }
 
