@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/ProgramOptions.h"
 
-#include "support/Channels.h"
 #include "support/Numbers.h"
 
 namespace halvex {
@@ -38,15 +37,13 @@ QString ClampField(QStringView text, double min, double max) {
     return NumberText(value);
 }
 
-const std::array<FieldBounds, 7>& ClampBoundsTable() {
-    static const std::array<FieldBounds, 7> table = {{
+const std::array<FieldBounds, 5>& ClampBoundsTable() {
+    static const std::array<FieldBounds, 5> table = {{
         {"Text2", 1, 9999999},
         {"Text3", 1, 9999999},
         {"Text4", 0, 9999999},
         {"Text11", 1, 99},
         {"Text14", 1, 9999999},
-        {"Text5", 1, ChannelCount}, // number of generators
-        {"Text8", 1, 66},           // refresh rate in Hz
     }};
     return table;
 }

@@ -40,14 +40,14 @@ struct ProgramOptions {
 // float, it is above max, and written back in its shortest decimal form ("2.50" -> "2.5", "1.0" -> "1").
 QString ClampField(QStringView text, double min, double max);
 
-// The bounds of every field that ClampField checks, including the generator count and the refresh rate
-// of the Advanced menu.
+// The bounds of every option field that ClampField checks. The Advanced menu's generator count and
+// refresh rate keep their own (ClampGeneratorCount, SetRefreshRate).
 struct FieldBounds {
     const char* control;
     double min;
     double max;
 };
-const std::array<FieldBounds, 7>& ClampBoundsTable();
+const std::array<FieldBounds, 5>& ClampBoundsTable();
 // The bounds of a control by name, or nothing for a field without them.
 std::optional<FieldBounds> ClampBoundsOf(QStringView control);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ChannelState.h"
 
+#include "generator/GeneratorModel.h"
+
 #include <charconv>
 
 namespace halvex {
@@ -16,6 +18,10 @@ QChar* WriteNumber(QChar* at, int value) {
 }
 
 } // namespace
+
+double DefaultFrequencyCeiling() {
+    return GeneratorModels().front()->frequencyCeiling();
+}
 
 QString ChannelCaption(int channelIndex, int percent) {
     // One block for the whole text: the tick makes one of these at every step change.

@@ -12,8 +12,9 @@
 
 namespace halvex {
 
-// The highest frequency an Apply pattern may lift a step to, in Hz.
-constexpr double MaxApplyFrequency = 8000000.0;
+// The highest frequency an Apply pattern may lift a step to, in Hz, on a channel whose generator is of
+// the program's own model (the first of GeneratorModels()); start-up gives each channel its generator's.
+double DefaultFrequencyCeiling();
 
 // Channel status codes. No other value is ever stored in ChannelState::status.
 enum ChannelStatus : std::int32_t {
@@ -37,7 +38,7 @@ struct ChannelState {
     double waveform = 0.0;  // 0 sine, 1 triangle, 2 square
     double dutyCycle = 0.0; // percent, 1..99
     double multiplier = 1.0;
-    double maxFrequency = MaxApplyFrequency;
+    double maxFrequency = DefaultFrequencyCeiling();
     bool gate4Hz = false;
     bool gatePhaseOn = false;
     bool skipDuplicates = false;

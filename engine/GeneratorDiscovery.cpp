@@ -13,7 +13,8 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcDiscovery, "halvex.engine.discovery", QtInfoMsg)
+// halvex.engine: what the generator search and the watch over the found generators see.
+Q_LOGGING_CATEGORY(lcEngine, "halvex.engine", QtInfoMsg)
 
 namespace halvex {
 
@@ -54,7 +55,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
         if (owner >= 0) {
             // Two lines of SerialPorts.txt may reach one generator by different paths (a link and the
             // tty it points at); opening it again would interleave two channels' commands on it.
-            qCWarning(lcDiscovery) << "port" << i + 1 << "reaches the generator of port" << owner + 1;
+            qCWarning(lcEngine) << "port" << i + 1 << "reaches the generator of port" << owner + 1;
             view_.addChannelDeviceName(i, name);
             view_.addDeviceProblem(ChannelOwnedLine(texts_, i + 1, owner + 1),
                                    QStringLiteral("port %1 already has this device open").arg(owner + 1));
@@ -80,7 +81,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 // A generator that another program holds, or that this user may not open, is not
                 // counted; the device list names it and says so, and the search goes on.
                 const QString why = port ? port->errorText() : QString();
-                qCWarning(lcDiscovery) << "port" << i + 1 << "could not be opened:" << why;
+                qCWarning(lcEngine) << "port" << i + 1 << "could not be opened:" << why;
                 view_.addChannelDeviceName(i, name);
                 const char16_t* line = u"PortNotOpenedText";
                 if (port && port->accessDenied()) {
@@ -141,7 +142,7 @@ void GeneratorDiscovery::WatchGenerators() {
                 Reconnect(i);
         } else if (port->hungUp()) {
             bank.setGeneratorGone(i, true);
-            qCWarning(lcDiscovery) << "channel" << i + 1 << "lost its generator:" << port->errorText();
+            qCWarning(lcEngine) << "channel" << i + 1 << "lost its generator:" << port->errorText();
             view_.generatorGone(i, port->errorText());
         }
     }
@@ -158,17 +159,17 @@ bool GeneratorDiscovery::Reconnect(int i) {
     if (!model)
         return false;
     if (const int owner = OwnerOf(*port, i); owner >= 0) {
-        qCDebug(lcDiscovery) << "channel" << i + 1 << "finds the generator of channel" << owner + 1;
+        qCDebug(lcEngine) << "channel" << i + 1 << "finds the generator of channel" << owner + 1;
         return false;
     }
     port->setLineSettings(model->lineSettings());
     if (!port->open()) {
-        qCDebug(lcDiscovery) << "channel" << i + 1 << "cannot reopen its port yet:" << port->errorText();
+        qCDebug(lcEngine) << "channel" << i + 1 << "cannot reopen its port yet:" << port->errorText();
         return false;
     }
     bank.setModel(i, *model);
     bank.setGeneratorGone(i, false);
-    qCInfo(lcDiscovery) << "channel" << i + 1 << "has its generator back";
+    qCInfo(lcEngine) << "channel" << i + 1 << "has its generator back";
     BringToChannelState(i);
     view_.generatorBack(i);
     return true;

@@ -78,11 +78,11 @@ class DdsGenerator : public GeneratorModel {
 public:
     QString name() const override { return QStringLiteral("DDS generator"); }
 
-    bool IsAdapter(QStringView deviceName) const override {
+    bool isAdapter(QStringView deviceName) const override {
         return deviceName.contains(u"Prolific USB-to-Serial");
     }
 
-    std::optional<QString> AdapterName(quint16 usbVendorId) const override {
+    std::optional<QString> adapterName(quint16 usbVendorId) const override {
         // The name the adapter's driver gives it on Windows, which the recognition above looks for.
         if (usbVendorId == ProlificVendor)
             return QStringLiteral("Prolific USB-to-Serial Comm Port");
@@ -93,7 +93,7 @@ public:
         return {19200, 8, LineSettings::Parity::None, LineSettings::StopBits::One};
     }
 
-    std::optional<QByteArray> Command(GeneratorSetting setting, double value,
+    std::optional<QByteArray> command(GeneratorSetting setting, double value,
                                       double multiplier) const override {
         switch (setting) {
         case GeneratorSetting::Frequency:
@@ -106,7 +106,7 @@ public:
         return std::nullopt;
     }
 
-    bool CanWrite(GeneratorSetting setting, double value, double multiplier) const override {
+    bool canWrite(GeneratorSetting setting, double value, double multiplier) const override {
         return setting != GeneratorSetting::Frequency || FrequencyHundredths(value, multiplier).has_value();
     }
 
@@ -126,6 +126,13 @@ public:
         line.resize(length + 1);
         std::memcpy(line.data(), text, std::size_t(length + 1));
         return length;
+    }
+
+    double frequencyCeiling() const override { return 8000000.0; }
+
+    QString driverInstallerPath() const override {
+        return QStringLiteral(
+            "PL2303_Prolific_DriverInstaller_v1_8_0/PL2303_Prolific_DriverInstaller_v1.8.0.exe");
     }
 };
 

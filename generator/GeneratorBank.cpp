@@ -46,7 +46,7 @@ void GeneratorBank::setModel(int channel, const GeneratorModel& model) {
 }
 
 bool GeneratorBank::CanSendFrequency(int channel, double hertz, double multiplier) const {
-    return model(channel).CanWrite(GeneratorSetting::Frequency, hertz, multiplier);
+    return model(channel).canWrite(GeneratorSetting::Frequency, hertz, multiplier);
 }
 
 SendResult GeneratorBank::SendGeneratorCommand(int channel, GeneratorSetting setting, double value,

@@ -33,8 +33,7 @@ public:
     SerialPort* port(int channel) const;
     // The model of the channel's generator; the first model of the table while the channel has no port.
     const GeneratorModel& model(int channel) const;
-    void setPort(int channel, std::unique_ptr<SerialPort> port,
-                 const GeneratorModel& model = DdsGeneratorModel());
+    void setPort(int channel, std::unique_ptr<SerialPort> port, const GeneratorModel& model);
     void setEcho(CommandEcho* echo) { echo_ = echo; }
 
     // Told once when a channel's writes start failing (an adapter pulled out, a device that stopped

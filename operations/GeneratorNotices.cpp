@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/GeneratorNotices.h"
 
+#include "engine/ChannelEngine.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
 #include "reporting/RunLog.h"
 
 namespace halvex {
 
-GeneratorNotices::GeneratorNotices(const ChannelArray& channels, const LanguageTable& texts,
+GeneratorNotices::GeneratorNotices(const ChannelEngine& engine, const LanguageTable& texts,
                                    GeneratorNoticeView& view, QString workingFolder, const Clock& clock)
-    : channels_(channels), texts_(texts), view_(view), folder_(std::move(workingFolder)), clock_(clock) {}
+    : engine_(engine), texts_(texts), view_(view), folder_(std::move(workingFolder)), clock_(clock) {}
 
 namespace {
 
@@ -24,30 +26,31 @@ RunLogWindow ChannelClient(const ChannelState& c) {
 } // namespace
 
 void GeneratorNotices::Gone(int channel, const QString& why) {
-    if (channel < 0 || channel >= ChannelCount || !gone_.insert(channel).second)
+    if (channel < 0 || channel >= ChannelCount)
         return;
     const QString line = ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText");
     view_.setChannelNote(channel, line);
     view_.addDeviceLine(line, why);
     WriteRunLog(folder_, RunLogKind::GeneratorGone, QString::number(channel + 1),
-                ChannelClient(channels_[std::size_t(channel)]), clock_);
+                ChannelClient(engine_.channels[std::size_t(channel)]), clock_);
     Tell(line);
 }
 
 void GeneratorNotices::Back(int channel) {
-    if (gone_.erase(channel) == 0)
+    if (channel < 0 || channel >= ChannelCount)
         return;
     const QString line = ChannelPortLine(texts_, channel + 1, u"GeneratorBackText");
     view_.setChannelNote(channel, QString());
     view_.addDeviceLine(line, QString());
     WriteRunLog(folder_, RunLogKind::GeneratorBack, QString::number(channel + 1),
-                ChannelClient(channels_[std::size_t(channel)]), clock_);
+                ChannelClient(engine_.channels[std::size_t(channel)]), clock_);
     Tell(line);
 }
 
 void GeneratorNotices::Retranslate() {
-    for (int channel : gone_)
-        view_.setChannelNote(channel, ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText"));
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        if (engine_.bank().generatorGone(channel))
+            view_.setChannelNote(channel, ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText"));
 }
 
 void GeneratorNotices::Tell(const QString& line) {

@@ -6,10 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <set>
-
 namespace halvex {
 
+class ChannelEngine;
 class Clock;
 class LanguageTable;
 
@@ -30,11 +29,14 @@ public:
 // Tells the operator that a channel's generator has gone (its adapter pulled out) or is back: the
 // channel's button carries a note while it is gone, the device list and the run log get a line each
 // time, and one notice that blocks nothing lists what happened since the operator last closed it.
+// Whether a generator is gone is the bank's mark (GeneratorBank::generatorGone), which the generator
+// watch sets and clears; the notices tell each change of it once.
 class GeneratorNotices {
 public:
-    GeneratorNotices(const ChannelArray& channels, const LanguageTable& texts, GeneratorNoticeView& view,
+    GeneratorNotices(const ChannelEngine& engine, const LanguageTable& texts, GeneratorNoticeView& view,
                      QString workingFolder, const Clock& clock);
 
+    // The bank has just marked the channel's generator as gone, or as back.
     void Gone(int channel, const QString& why);
     void Back(int channel);
     // The operator closed the notice: the next one starts with a clean list.
@@ -42,17 +44,14 @@ public:
     // The language changed: the notes of the channels still without their generator are shown anew.
     void Retranslate();
 
-    bool gone(int channel) const { return gone_.count(channel) > 0; }
-
 private:
     void Tell(const QString& line);
 
-    const ChannelArray& channels_;
+    const ChannelEngine& engine_;
     const LanguageTable& texts_;
     GeneratorNoticeView& view_;
     QString folder_;
     const Clock& clock_;
-    std::set<int> gone_;
     QStringList noticeLines_;
 };
 

@@ -5,11 +5,13 @@
 #include "engine/ChannelEngine.h"
 #include "engine/GeneratorDiscovery.h"
 #include "engine/SchedulerTimer.h"
+#include "generator/GeneratorBank.h"
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
 #include "operations/ClientData.h"
 #include "operations/LifecycleView.h"
+#include "operations/OperationsLog.h"
 #include "persistence/ChannelFiles.h"
 #include "reporting/EmailReport.h"
 #include "reporting/MailService.h"
@@ -25,11 +27,14 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcLifecycle, "halvex.operations.lifecycle", QtInfoMsg)
-
 namespace halvex {
 
 namespace {
+
+// The driver installer of the program's own generator model.
+QString DriverInstallerPath() {
+    return GeneratorModels().front()->driverInstallerPath();
+}
 
 // The ports of a notice, each with the system's reason.
 QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::RefusedPort>& ports) {
@@ -41,13 +46,8 @@ QList<std::pair<int, QString>> PortLines(const std::vector<GeneratorDiscovery::R
 
 } // namespace
 
-QString Lifecycle::DriverInstallerPath() {
-    return QStringLiteral(
-        "PL2303_Prolific_DriverInstaller_v1_8_0/PL2303_Prolific_DriverInstaller_v1.8.0.exe");
-}
-
-Lifecycle::Lifecycle(QString workingDirectory, Parts parts, Platform platform)
-    : folder_(std::move(workingDirectory)), parts_(parts), platform_(std::move(platform)) {}
+Lifecycle::Lifecycle(QString workingDirectory, Core core, Platform platform)
+    : folder_(std::move(workingDirectory)), parts_(core), platform_(std::move(platform)) {}
 
 void Lifecycle::LetEventsRun() {
     if (platform_.letEventsRun)
@@ -143,10 +143,11 @@ bool Lifecycle::Start() {
         }
     }
     parts_.timer.setEnabled(true);
-    for (ChannelState& c : engine.channels) {
+    for (int i = 0; i < ChannelCount; ++i) {
+        ChannelState& c = engine.channels[std::size_t(i)];
         c.applyPattern = 0;
         c.applyPosition = 0;
-        c.maxFrequency = MaxApplyFrequency;
+        c.maxFrequency = engine.bank().model(i).frequencyCeiling();
         c.multiplier = 1.0;
     }
     LoadChannelData();
@@ -159,7 +160,7 @@ void Lifecycle::RunDriverInstaller() {
     parts_.view.paintSplash();
     QString why;
     if (!platform_.launcher.startDetached(QDir(folder_).filePath(DriverInstallerPath()), &why)) {
-        qCWarning(lcLifecycle) << "the driver installer was not started:" << why;
+        qCWarning(lcOperations) << "the driver installer was not started:" << why;
         platform_.dialogs.tell(
             parts_.texts.text(u"DriverNotStartedText") + u'\n' +
                 QDir::toNativeSeparators(QDir(folder_).absoluteFilePath(DriverInstallerPath())),
@@ -169,7 +170,7 @@ void Lifecycle::RunDriverInstaller() {
 
 void Lifecycle::TellNoDriverInstaller() {
     const LanguageTable& texts = parts_.texts;
-    qCInfo(lcLifecycle) << "no driver installer at" << QDir(folder_).filePath(DriverInstallerPath());
+    qCInfo(lcOperations) << "no driver installer at" << QDir(folder_).filePath(DriverInstallerPath());
     const QString text =
         DriverComesWithSystem
             ? texts.text(u"DriverWithSystemText")
@@ -200,7 +201,7 @@ bool Lifecycle::Quit() {
     // What is not saved is lost when the program ends: the operator is told before it does.
     QStringList unsaved;
     if (halvex::WriteConfiguration(folder_, parts_.view.configuration()) != FileError::None) {
-        qCWarning(lcLifecycle) << "the configuration file could not be written; the previous one stands";
+        qCWarning(lcOperations) << "the configuration file could not be written; the previous one stands";
         unsaved.append(
             QDir::toNativeSeparators(FindFileNoCase(folder_, QString::fromLatin1(ConfigurationFileName))));
     }

@@ -30,7 +30,8 @@ inline constexpr bool DriverComesWithSystem = HALVEX_DRIVER_COMES_WITH_SYSTEM;
 // the core.
 class Lifecycle {
 public:
-    struct Parts {
+    // The core objects start-up and Quit work on.
+    struct Core {
         ChannelEngine& engine;
         SchedulerTimer& timer;
         GeneratorDiscovery& discovery;
@@ -47,15 +48,11 @@ public:
         std::function<void()> letEventsRun;
     };
 
-    // The driver installer that start-up offers when no generator is found, relative to the working
-    // directory.
-    static QString DriverInstallerPath();
-
     // How long Quit waits for the reports still being sent; those it cannot wait for are logged in
     // Email.log as not sent.
     static constexpr int DefaultMailWaitMs = 10000;
 
-    Lifecycle(QString workingDirectory, Parts parts, Platform platform);
+    Lifecycle(QString workingDirectory, Core core, Platform platform);
 
     // Runs start-up. Returns false when the program is to end at once (a copy already runs, or the
     // operator chose the driver installer and it is there); nothing has been saved then.
@@ -88,7 +85,7 @@ private:
     void LetEventsRun();
 
     QString folder_;
-    Parts parts_;
+    Core parts_;
     Platform platform_;
     std::optional<int> heldApplyPattern_; // the configuration's Apply entry, selected once the list is built
     int mailWaitMs_ = DefaultMailWaitMs;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/ProgramFolder.h"
 
+#include "operations/OperationsLog.h"
+
 #include "support/TextFile.h"
 
 #include <QCryptographicHash>
@@ -9,8 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcProgramFolder, "halvex.operations.folder", QtInfoMsg)
 
 namespace halvex {
 
@@ -89,7 +89,7 @@ ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userF
         }
     }
     if (shipped.isEmpty()) {
-        qCDebug(lcProgramFolder) << "no shipped language files or catalogue in" << shippedFolders;
+        qCDebug(lcOperations) << "no shipped language files or catalogue in" << shippedFolders;
         return place;
     }
 
@@ -164,9 +164,9 @@ ProgramFolder ChooseProgramFolder(const QString& startedIn, const QString& userF
             list.write((listed.join(u'\n') + u'\n').toUtf8());
     }
     if (!place.problem.isEmpty())
-        qCWarning(lcProgramFolder) << place.problem;
+        qCWarning(lcOperations) << place.problem;
     if (place.worthTelling())
-        qCDebug(lcProgramFolder) << "the operator's files are kept in" << place.folder;
+        qCDebug(lcOperations) << "the operator's files are kept in" << place.folder;
     return place;
 }
 

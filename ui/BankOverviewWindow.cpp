@@ -3,6 +3,7 @@
 
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
+#include "generator/GeneratorModel.h"
 #include "i18n/LanguageTable.h"
 #include "support/Numbers.h"
 #include "ui/Accessibility.h"
@@ -27,20 +28,63 @@
 
 namespace halvex {
 
-namespace {
-
-constexpr const char16_t* ColumnKeys[BankOverviewModel::ColumnCount] = {
-    u"OverviewChannelText",   u"OverviewClientText", u"OverviewStatusText", u"OverviewStepText",
-    u"OverviewFrequencyText", u"OverviewLeftText",   u"OverviewEndsText",   u"OverviewApplyText"};
-
-} // namespace
-
 QString OverviewFrequencyText(const LanguageTable& texts, const OverviewRow& row) {
     if (!row.connected)
         return texts.text(u"OverviewNotConnectedText");
     if (row.gated)
         return texts.text(u"OverviewGatedText").replace(QStringLiteral("%1"), NumberText(row.hertz));
     return NumberText(row.hertz);
+}
+
+namespace {
+
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
+
+// A program that repeats never ends: it sorts after every program that does, a stopped one before them
+// all.
+QVariant SecondsLeftSortValue(const LanguageTable&, const OverviewRow& r) {
+    if (r.repeats && r.status != Stopped)
+        return std::numeric_limits<double>::max();
+    return r.secondsLeft.value_or(-1.0);
+}
+
+} // namespace
+
+const std::vector<OverviewColumn>& OverviewColumns() {
+    using T = const LanguageTable&;
+    using R = const OverviewRow&;
+    using N = const QDateTime&;
+    static const std::vector<OverviewColumn> columns = {
+        {u"OverviewChannelText", Right, [](T, R r, N) { return QString::number(r.channel + 1); },
+         [](T, R r) { return QVariant(r.channel + 1); }},
+        {u"OverviewClientText", Left, [](T, R r, N) { return r.clients; },
+         [](T, R r) { return QVariant(r.clients.toLower()); }},
+        {u"OverviewStatusText", Left, [](T t, R r, N) { return ChannelStateText(t, r.status); },
+         [](T, R r) { return QVariant(int(r.status)); }, true},
+        {u"OverviewStepText", Right,
+         [](T, R r, N) { return QStringLiteral("%1 / %2").arg(r.step).arg(r.steps); },
+         [](T, R r) { return QVariant(r.step); }},
+        // A generator that is not connected receives nothing: below every frequency.
+        {u"OverviewFrequencyText", Right, [](T t, R r, N) { return OverviewFrequencyText(t, r); },
+         [](T, R r) { return QVariant(r.connected ? r.hertz : -1.0); }},
+        {u"OverviewLeftText", Right,
+         [](T, R r, N) { return r.secondsLeft ? OverviewDurationText(*r.secondsLeft) : QString(); },
+         SecondsLeftSortValue},
+        {u"OverviewEndsText", Right, [](T t, R r, N now) { return OverviewEndText(t, r, now); },
+         SecondsLeftSortValue},
+        {u"OverviewApplyText", Left, [](T t, R r, N) { return ApplyPatternName(t, r.applyPattern); },
+         [](T t, R r) { return QVariant(ApplyPatternName(t, r.applyPattern)); }},
+    };
+    return columns;
+}
+
+int BankOverviewModel::columnOf(const char16_t* key) {
+    const std::vector<OverviewColumn>& columns = OverviewColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (QStringView(columns[i].key) == QStringView(key))
+            return int(i);
+    return -1;
 }
 
 BankOverviewModel::BankOverviewModel(const LanguageTable& texts, QObject* parent)
@@ -78,74 +122,31 @@ int BankOverviewModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BankOverviewModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
+    if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= ColumnCount)
         return {};
     const OverviewRow& r = rows_[std::size_t(index.row())];
-    const auto column = Column(index.column());
-    if (role == Qt::BackgroundRole && column == StatusColumn)
-        return QBrush(QColor(r.colour.red, r.colour.green, r.colour.blue));
-    if (role == Qt::ForegroundRole && column == StatusColumn)
-        return QBrush(Qt::black);
-    if (role == Qt::TextAlignmentRole)
-        return column == ClientColumn || column == StatusColumn || column == ApplyColumn
-                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::UserRole) {
-        switch (column) {
-        case ChannelColumn:
-            return r.channel + 1;
-        case ClientColumn:
-            return r.clients.toLower();
-        case StatusColumn:
-            return int(r.status);
-        case StepColumn:
-            return r.step;
-        case FrequencyColumn:
-            // A generator that is not connected receives nothing: below every frequency.
-            return r.connected ? r.hertz : -1.0;
-        case LeftColumn:
-        case EndsColumn:
-            // A program that repeats never ends: it sorts after every program that does, a stopped one
-            // before them all.
-            if (r.repeats && r.status != Stopped)
-                return std::numeric_limits<double>::max();
-            return r.secondsLeft.value_or(-1.0);
-        case ApplyColumn:
-            return ApplyPatternName(texts_, r.applyPattern);
-        case ColumnCount:
-            break;
-        }
+    const OverviewColumn& column = OverviewColumns()[std::size_t(index.column())];
+    switch (role) {
+    case Qt::BackgroundRole:
+        return column.statusColour ? QVariant(QBrush(QColor(r.colour.red, r.colour.green, r.colour.blue)))
+                                   : QVariant();
+    case Qt::ForegroundRole:
+        return column.statusColour ? QVariant(QBrush(Qt::black)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant(column.alignment);
+    case Qt::UserRole:
+        return column.sortValue(texts_, r);
+    case Qt::DisplayRole:
+        return column.text(texts_, r, now_);
+    default:
         return {};
     }
-    if (role != Qt::DisplayRole)
-        return {};
-    switch (column) {
-    case ChannelColumn:
-        return QString::number(r.channel + 1);
-    case ClientColumn:
-        return r.clients;
-    case StatusColumn:
-        return ChannelStateText(texts_, r.status);
-    case StepColumn:
-        return QStringLiteral("%1 / %2").arg(r.step).arg(r.steps);
-    case FrequencyColumn:
-        return OverviewFrequencyText(texts_, r);
-    case LeftColumn:
-        return r.secondsLeft ? OverviewDurationText(*r.secondsLeft) : QString();
-    case EndsColumn:
-        return OverviewEndText(texts_, r, now_);
-    case ApplyColumn:
-        return ApplyPatternName(texts_, r.applyPattern);
-    case ColumnCount:
-        break;
-    }
-    return {};
 }
 
 QVariant BankOverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return texts_.text(ColumnKeys[section]);
+    return texts_.text(OverviewColumns()[std::size_t(section)].key);
 }
 
 BankOverviewWindow::BankOverviewWindow(const ChannelEngine& engine, const LanguageTable& texts,
@@ -243,7 +244,8 @@ void BankOverviewWindow::FitColumns() {
     const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, table_) + 1;
     const QFontMetrics metrics(table_->font());
     OverviewRow widest;
-    widest.hertz = MaxApplyFrequency;
+    for (const GeneratorModel* model : GeneratorModels())
+        widest.hertz = std::max(widest.hertz, model->frequencyCeiling());
     widest.gated = true;
     int needed = metrics.horizontalAdvance(OverviewFrequencyText(texts_, widest));
     widest.connected = false;

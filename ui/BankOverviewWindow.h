@@ -26,22 +26,32 @@ class LanguageTable;
 // the generator is not connected.
 QString OverviewFrequencyText(const LanguageTable& texts, const OverviewRow& row);
 
+// One column of the bank overview: its title's language key, where its cells stand, the text the
+// operator reads in a cell and the value the column sorts by. A new column is one more entry in the
+// table of OverviewColumns() and its title's key in the language files.
+struct OverviewColumn {
+    const char16_t* key;
+    Qt::Alignment alignment;
+    QString (*text)(const LanguageTable& texts, const OverviewRow& row, const QDateTime& now);
+    QVariant (*sortValue)(const LanguageTable& texts, const OverviewRow& row);
+    bool statusColour = false; // the cell is painted in the channel button's status colour
+};
+// The columns, left to right.
+const std::vector<OverviewColumn>& OverviewColumns();
+
 // The bank overview's table: one row per channel with a generator. Each cell's display text is what the
 // operator reads; its sort value (Qt::UserRole) is the number or text the column sorts by.
 class BankOverviewModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column {
-        ChannelColumn,
-        ClientColumn,
-        StatusColumn,
-        StepColumn,
-        FrequencyColumn,
-        LeftColumn,
-        EndsColumn,
-        ApplyColumn,
-        ColumnCount
-    };
+    // The columns other code names (the filter, the first sort, the frequency's width), found in the
+    // table by their title's key.
+    static int columnOf(const char16_t* key);
+    static inline const int ChannelColumn = columnOf(u"OverviewChannelText");
+    static inline const int ClientColumn = columnOf(u"OverviewClientText");
+    static inline const int StepColumn = columnOf(u"OverviewStepText");
+    static inline const int FrequencyColumn = columnOf(u"OverviewFrequencyText");
+    static inline const int ColumnCount = int(OverviewColumns().size());
 
     BankOverviewModel(const LanguageTable& texts, QObject* parent = nullptr);
 

@@ -35,7 +35,6 @@ public:
     QLineEdit* namesField() const { return names_; }
     QLineEdit* emailsField() const { return emails_; }
     QPlainTextEdit* notesField() const { return notes_; }
-    QListWidget* selectionList() const { return selection_; }
 
     // The panel's controls that a channel's open control box disables.
     const std::vector<QWidget*>& lockedControls() const { return locked_; }

@@ -3,6 +3,7 @@
 
 #include "database/DatabaseLoader.h"
 #include "engine/ChannelEngine.h"
+#include "engine/GeneratorDiscovery.h"
 #include "engine/RefreshRate.h"
 #include "engine/SchedulerTimer.h"
 #include "i18n/LanguageTable.h"
@@ -205,12 +206,14 @@ void MainWindow::ConnectPanels() {
     // Every number field is brought into its range when the operator leaves it after an edit; the
     // refresh rate does more than that and has its own handler.
     for (const FieldBounds& b : ClampBoundsTable()) {
-        if (QLatin1String(b.control) == QLatin1String("Text8"))
-            continue;
         QLineEdit* field = settingControls_.get<QLineEdit>(QString::fromLatin1(b.control));
         Q_ASSERT(field);
         OnEditedFieldLeft(field, [field, b] { field->setText(ClampField(field->text(), b.min, b.max)); });
     }
+    QLineEdit* generatorCount = advancedMenu_->generatorCountField();
+    OnEditedFieldLeft(generatorCount, [generatorCount] {
+        generatorCount->setText(ClampGeneratorCount(generatorCount->text()));
+    });
 
     connect(clientPanel_, &ClientPanel::removeEntryRequested, this, [this](int entry) {
         if (RemoveSet(selection_, entry))
@@ -222,11 +225,7 @@ void MainWindow::ConnectPanels() {
 
     connect(advancedMenu_, &AdvancedMenu::refreshRateLeft, this, &MainWindow::ApplyRefreshRate);
     connect(advancedMenu_, &AdvancedMenu::resetValuesClicked, this, &MainWindow::ResetValues);
-    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, [this] {
-        advancedMenu_->reloadButton()->setEnabled(false);
-        ReloadDatabase();
-        advancedMenu_->reloadButton()->setEnabled(true);
-    });
+    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, &MainWindow::ReloadFromMenu);
     connect(advancedMenu_, &AdvancedMenu::rescanPortsClicked, this, &MainWindow::rescanPortsClicked);
     connect(advancedMenu_, &AdvancedMenu::identifyPortsClicked, this, &MainWindow::identifyPortsClicked);
 
@@ -312,6 +311,12 @@ void MainWindow::ReloadDatabase() {
     RebuildDatabaseList();
 }
 
+void MainWindow::ReloadFromMenu() {
+    advancedMenu_->reloadButton()->setEnabled(false);
+    ReloadDatabase();
+    advancedMenu_->reloadButton()->setEnabled(true);
+}
+
 void MainWindow::RebuildDatabaseList() {
     browserList_ = RebuildList(database_, databasePanel_->boxes(), databasePanel_->searchText(), language_);
     databasePanel_->showLines(browserList_.lines);
@@ -325,14 +330,14 @@ void MainWindow::PickLine(int line) {
 }
 
 void MainWindow::Reassemble() {
-    programTotal_ = AssembleProgram(selection_, database_, currentOptions(), language_);
+    const ProgramTotal programTotal = AssembleProgram(selection_, database_, currentOptions(), language_);
     clientPanel_->showSelection(selection_.names);
-    QString total = programTotal_.Label18;
-    if (programTotal_.cut)
-        total += QStringLiteral("  (") + programTotal_.cutNotice + u')';
+    QString total = programTotal.Label18;
+    if (programTotal.cut)
+        total += QStringLiteral("  (") + programTotal.cutNotice + u')';
     totalLabel_->setText(total);
     // A huge step count can make the notice longer than the label; the tooltip always holds all of it.
-    totalLabel_->setToolTip(programTotal_.cut ? total : QString());
+    totalLabel_->setToolTip(programTotal.cut ? total : QString());
 }
 
 void MainWindow::ClearSelectedPrograms() {

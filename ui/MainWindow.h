@@ -64,6 +64,9 @@ public:
 
     // Loads the database files and rebuilds the list.
     void ReloadDatabase();
+    // "Reload Database" (Command17): the same with the button disabled meanwhile. The custom-set window's
+    // reload runs it too.
+    void ReloadFromMenu();
     // Rebuilds List1, its row map and Label3 from the database, the boxes and the search text.
     void RebuildDatabaseList();
     const FrequencyDatabase& database() const { return database_; }
@@ -77,7 +80,6 @@ public:
     // The lists themselves, for the channel files that fill them record by record. Reassemble() shows
     // the result.
     ProgramSelection& editSelection() { return selection_; }
-    const ProgramTotal& programTotal() const { return programTotal_; }
 
     // The state of the option controls of the Program Options and Waveform panels; and the option
     // fields shown again from such a state (the waveform buttons are left as they stand).
@@ -209,7 +211,6 @@ private:
     FrequencyDatabase database_;
     BrowserList browserList_;
     ProgramSelection selection_;
-    ProgramTotal programTotal_;
 
     QScrollArea* scroll_;
     QWidget* surface_;

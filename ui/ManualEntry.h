@@ -26,7 +26,7 @@ class LanguageTable;
 class ManualEntry : public QWidget {
     Q_OBJECT
 public:
-    // `reloadDatabase` presses the main window's "Reload Database" (Command17), so the reload after a write
+    // `reloadDatabase` runs the main window's "Reload Database" (Command17), so the reload after a write
     // or a cancel is exactly the operator's. `dialogs` tells the operator when custom.csv cannot be
     // written. The window is a window of its own whatever `parent` is; with no parent, a by-name look-up in
     // the main window never finds its controls, whose names (Text7, Label30, ...) the main window uses too.

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcPlatform, "halvex.ui.platform", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPlatform, "halvex.ui", QtInfoMsg)
 
 namespace halvex {
 

@@ -49,8 +49,9 @@ Session::Session(QString workingDirectory, Platform platform)
     // The window closes only as the program ends; when the desktop session closes it, the program ends
     // with it (nothing is saved then, and the generators are silenced).
     connect(window_.get(), &MainWindow::closed, this, &Session::EndUnsaved);
-    connect(window_.get(), &MainWindow::rescanPortsClicked, this, &Session::RescanPorts);
-    connect(window_.get(), &MainWindow::identifyPortsClicked, this, &Session::IdentifyPorts);
+    ports_ = std::make_unique<PortOperations>(*discovery_, texts_, *this);
+    connect(window_.get(), &MainWindow::rescanPortsClicked, this, [this] { ports_->RescanPorts(); });
+    connect(window_.get(), &MainWindow::identifyPortsClicked, this, [this] { ports_->IdentifyPorts(); });
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
     connect(window_.get(), &MainWindow::languageChosen, this,
             [this](int row) { LoadLanguage(EnglishOption + row); });
@@ -63,10 +64,10 @@ Session::Session(QString workingDirectory, Platform platform)
     engine_.setUnsendableObserver(
         [this](int channel, int step) { addDeviceName(UnsendableStepText(texts_, channel, step)); });
     lifecycle_ = std::make_unique<Lifecycle>(
-        folder_, Lifecycle::Parts{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
+        folder_, Lifecycle::Core{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
-    notices_ = std::make_unique<GeneratorNotices>(engine_.channels, texts_, *this, folder_, platform_.clock);
+    notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *this, folder_, platform_.clock);
     // The overview is a window beside the program's others: it is reached by F2 from any of them.
     auto* overviewKey = new QShortcut(QKeySequence(Qt::Key_F2), window_.get());
     overviewKey->setContext(Qt::ApplicationShortcut);
@@ -259,27 +260,19 @@ void Session::End() {
     emit ended();
 }
 
-void Session::RescanPorts() {
-    QPushButton* button = window_->advancedMenu()->rescanButton();
-    button->setEnabled(false);
-    window_->splash().ShowStatus(texts_.text(u"MSG10"));
-    discovery_->ScanForGenerators(window_->advancedMenu()->generatorCountField()->text());
-    window_->splash().hide();
-    button->setEnabled(true);
+void Session::setRescanEnabled(bool enabled) {
+    window_->advancedMenu()->rescanButton()->setEnabled(enabled);
 }
 
-void Session::IdentifyPorts() {
-    QPushButton* button = window_->advancedMenu()->identifyButton();
-    button->setEnabled(false);
-    discovery_->IdentifyPorts();
-    button->setEnabled(true);
+void Session::setIdentifyEnabled(bool enabled) {
+    window_->advancedMenu()->identifyButton()->setEnabled(enabled);
 }
 
 ManualEntry& Session::customEntry() {
     if (!manualEntry_) {
-        // Its reload presses the Advanced menu's "Reload Database", so it runs exactly that sequence.
+        // Its reload is the Advanced menu's "Reload Database", the same sequence.
         manualEntry_ = std::make_unique<ManualEntry>(
-            folder_, [this] { window_->advancedMenu()->reloadButton()->click(); }, platform_.dialogs);
+            folder_, [this] { window_->ReloadFromMenu(); }, platform_.dialogs);
         ApplyBuiltInTexts(manualEntry_.get(), TextWindow::ManualEntry);
         manualEntry_->setLanguage(texts_);
     }

@@ -9,6 +9,7 @@
 #include "operations/GeneratorNotices.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
+#include "operations/PortOperations.h"
 #include "ui/BankOverviewWindow.h"
 #include "ui/ChannelController.h"
 #include "ui/MainWindow.h"
@@ -38,7 +39,11 @@ class ProgramLauncher;
 // the real widgets. The platform's pieces (messages, mail, clock, serial ports, the single-copy guard,
 // the program launcher and the event pump) are handed in, so tests can run a whole session with their
 // own.
-class Session : public QObject, public DiscoveryView, public LifecycleView, public GeneratorNoticeView {
+class Session : public QObject,
+                public DiscoveryView,
+                public LifecycleView,
+                public GeneratorNoticeView,
+                public PortsView {
     Q_OBJECT
 public:
     struct Platform {
@@ -50,10 +55,6 @@ public:
         GeneratorDiscovery::PortFactory makePort;
         std::function<void()> letEventsRun;
     };
-
-    // The driver installer that start-up offers when no generator is found, relative to the working
-    // directory.
-    static QString DriverInstallerPath() { return Lifecycle::DriverInstallerPath(); }
 
     Session(QString workingDirectory, Platform platform);
     ~Session() override;
@@ -139,13 +140,15 @@ public:
     void applyLanguage(const LanguageLoad& load) override;
     void endProgram() override;
 
+    // PortsView (showSplash, hideSplash and generatorCountText as above).
+    void setRescanEnabled(bool enabled) override;
+    void setIdentifyEnabled(bool enabled) override;
+
 signals:
     // The program has ended (after Quit, or when start-up decided it must not run).
     void ended();
 
 private:
-    void RescanPorts();
-    void IdentifyPorts();
     void OpenCustomEntry();
     ManualEntry& customEntry();
     void LetEventsRun();
@@ -164,6 +167,7 @@ private:
     std::unique_ptr<ManualEntry> manualEntry_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<GeneratorNotices> notices_;
+    std::unique_ptr<PortOperations> ports_;
     std::unique_ptr<BankOverviewWindow> overview_;
     QTimer watch_;
     QPointer<QMessageBox> generatorNotice_;

@@ -108,7 +108,7 @@ public:
             QStringList program;
             for (int i = 0; i < 1000; ++i)
                 program.append(QStringLiteral("%1;%2").arg(hz).arg(stepSeconds));
-            bank.setPort(ch, std::make_unique<CountingPort>());
+            bank.setPort(ch, std::make_unique<CountingPort>(), DdsGeneratorModel());
             ChannelState& c = engine.channels[std::size_t(ch)];
             c.GeneratorPresent = true;
             c.steps.load(program);

@@ -6,9 +6,9 @@
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
 #include "engine/RefreshRate.h"
-#include "support/Numbers.h"
 #include "engine/SchedulerTimer.h"
 #include "generator/GeneratorBank.h"
+#include "support/Numbers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,7 +31,7 @@ void BM_SchedulerTimerAccuracy(benchmark::State& state) {
     // With the gate on, the channel is sent one command on every tick: the port counts the ticks.
     auto owned = std::make_unique<NullPort>();
     NullPort& port = *owned;
-    bank.setPort(0, std::move(owned));
+    bank.setPort(0, std::move(owned), DdsGeneratorModel());
     engine.channels[0].GeneratorPresent = true;
     engine.channels[0].gate4Hz = true;
     engine.channels[0].steps.load({QStringLiteral("100;100000")});

@@ -15,7 +15,7 @@ void BM_SendFrequencyCommand(benchmark::State& state) {
     GeneratorBank bank;
     auto owned = std::make_unique<FakeSerialPort>();
     FakeSerialPort& port = *owned;
-    bank.setPort(0, std::move(owned));
+    bank.setPort(0, std::move(owned), DdsGeneratorModel());
     double hz = 7.83;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bank.SendGeneratorCommand(0, GeneratorSetting::Frequency, hz, 1.0));
@@ -33,7 +33,7 @@ BENCHMARK(BM_SendFrequencyCommand)->Repetitions(3)->ReportAggregatesOnly(true);
 void BM_FormatFrequencyCommand(benchmark::State& state) {
     double hz = 7.83;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DdsGeneratorModel().Command(GeneratorSetting::Frequency, hz, 2.0));
+        benchmark::DoNotOptimize(DdsGeneratorModel().command(GeneratorSetting::Frequency, hz, 2.0));
         hz += 0.37;
         if (hz > 20000.0)
             hz = 7.83;

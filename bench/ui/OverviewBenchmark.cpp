@@ -30,7 +30,7 @@ struct Bank {
             program << QString::number(100 + 7 * s) +
                            (s % 5 == 4 ? QStringLiteral("-900;2") : QStringLiteral(";1"));
         for (int ch = 0; ch < ChannelCount; ++ch) {
-            bank.setPort(ch, std::make_unique<FakeSerialPort>());
+            bank.setPort(ch, std::make_unique<FakeSerialPort>(), DdsGeneratorModel());
             ChannelState& c = engine.channels[std::size_t(ch)];
             c.GeneratorPresent = true;
             c.clientNames = QStringLiteral("Client %1").arg(ch % 40);

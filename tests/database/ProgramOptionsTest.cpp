@@ -29,9 +29,6 @@ const ClampCase kClampCases[] = {
     {"Text2", "99999999", "9999999"},
     {"Text3", "1.0", "1"},
     {"Text3", "  42 times", "42"},
-    {"Text5", "200", "127"},
-    {"Text8", "0", "1"},
-    {"Text8", "66.5", "66"},
     // The bounds are compared in single precision: within a float's step of a bound counts as on it.
     {"Text2", "9999999.4", "9999999.4"},
     {"Text2", "1.00000001", "1"},

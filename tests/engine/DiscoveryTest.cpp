@@ -324,8 +324,8 @@ TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
 
 TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
     const QString most = QString::number(ChannelCount);
-    const std::pair<const char*, QString> cases[] = {{"", "1"},     {"0", "1"},    {"2", "2"},
-                                                     {"500", most}, {"128", most}, {"3.5x", "3.5"}};
+    const std::pair<const char*, QString> cases[] = {
+        {"", "1"}, {"0", "1"}, {"2", "2"}, {"500", most}, {"128", most}, {"200", most}, {"3.5x", "3.5"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ClampGeneratorCount(in), out) << in;
 }

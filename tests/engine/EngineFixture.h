@@ -55,7 +55,7 @@ public:
     FakeSerialPort& AttachTo(ChannelEngine& e, int index) {
         auto port = std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port"));
         FakeSerialPort& raw = *port;
-        bank.setPort(index, std::move(port));
+        bank.setPort(index, std::move(port), DdsGeneratorModel());
         e.channels[std::size_t(index)].GeneratorPresent = true;
         return raw;
     }

@@ -21,8 +21,10 @@ TEST(RefreshRate, TheOperatorsRateStaysBetweenOneAnd66) {
         const char* gate;
     };
     const Case cases[] = {
-        {"8", "8", 125, 0.125f, "4"},    {"0", "1", 1000, 1.0f, ".5"},        {"text", "1", 1000, 1.0f, ".5"},
-        {"100", "66", 15, 0.015f, "33"}, {"8.5", "8.5", 118, 0.118f, "4.25"}, {"3", "3", 333, 0.333f, "1.5"},
+        {"8", "8", 125, 0.125f, "4"},        {"0", "1", 1000, 1.0f, ".5"},
+        {"text", "1", 1000, 1.0f, ".5"},     {"100", "66", 15, 0.015f, "33"},
+        {"8.5", "8.5", 118, 0.118f, "4.25"}, {"3", "3", 333, 0.333f, "1.5"},
+        {"66.5", "66", 15, 0.015f, "33"},
     };
     for (const Case& c : cases) {
         const RefreshRate r = SetRefreshRate(QString::fromLatin1(c.typed));
@@ -76,7 +78,7 @@ TEST(SchedulerTimer, MakesUpTicksTheTimerCouldNotDeliverWithoutABurst) {
     GeneratorBank bank;
     auto owned = std::make_unique<FakeSerialPort>();
     FakeSerialPort& port = *owned;
-    bank.setPort(0, std::move(owned));
+    bank.setPort(0, std::move(owned), DdsGeneratorModel());
     ChannelEngine engine(bank, table);
     ChannelState& c = engine.channels[0];
     c.GeneratorPresent = true;

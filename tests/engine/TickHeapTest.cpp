@@ -128,7 +128,7 @@ TEST(TickHeap, NoBlockIsTakenBeforeTheLastCommandOfATick) {
             auto port = std::make_unique<CountingPort>();
             if (ch == 0)
                 first = port.get();
-            bank.setPort(ch, std::move(port));
+            bank.setPort(ch, std::move(port), DdsGeneratorModel());
             ChannelState& s = engine.channels[std::size_t(ch)];
             s.GeneratorPresent = true;
             s.steps.load(c.program);
@@ -167,7 +167,7 @@ TEST(TickHeap, TheCommandLineBuiltInPlaceIsTheCommand) {
     ChannelEngine engine(bank, apply);
     auto owned = std::make_unique<CountingPort>();
     CountingPort& port = *owned;
-    bank.setPort(0, std::move(owned));
+    bank.setPort(0, std::move(owned), DdsGeneratorModel());
     EXPECT_EQ(engine.SendGeneratorCommand(0, GeneratorSetting::Frequency, 10000000.0), SendResult::Sent);
     EXPECT_EQ(port.lastLine, "bf1000000000\n");
     EXPECT_EQ(engine.SendGeneratorCommand(0, GeneratorSetting::Frequency, 7.83), SendResult::Sent);

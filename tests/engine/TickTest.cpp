@@ -51,7 +51,7 @@ TEST_F(Tick, AProgramEndsOrStartsAgainAtItsEnd) {
         const int ch = 2;
         auto owned = std::make_unique<FakeSerialPort>();
         FakeSerialPort& port = *owned;
-        bank.setPort(ch, std::move(owned));
+        bank.setPort(ch, std::move(owned), DdsGeneratorModel());
         ChannelState& s = e.channels[ch];
         s.GeneratorPresent = true;
         s.steps.load({"528;2", "0;1"});
@@ -129,7 +129,7 @@ TEST_F(Tick, TheCaptionShowsTheWholePercentOfStepsDone) {
     for (const Case& c : cases) {
         RecordingDisplay shown;
         ChannelEngine e(bank, apply, &shown);
-        bank.setPort(11, std::make_unique<FakeSerialPort>());
+        bank.setPort(11, std::make_unique<FakeSerialPort>(), DdsGeneratorModel());
         ChannelState& s = e.channels[11];
         s.GeneratorPresent = true;
         QStringList lines;

@@ -76,7 +76,7 @@ TEST(GeneratorCommand, OnlyFrequenciesThatDigitsCanWriteAreSendable) {
         if (c.setting != F)
             continue;
         const bool zeroLine = QByteArray(c.text) == "bf000000000";
-        const bool sendable = dds.Command(F, c.value, c.multiplier).has_value();
+        const bool sendable = dds.command(F, c.value, c.multiplier).has_value();
         EXPECT_EQ(sendable, !zeroLine || std::floor((c.value * c.multiplier + 0.005) * 100.0) == 0.0)
             << c.value << " x" << c.multiplier;
         GeneratorBank bank;
@@ -87,7 +87,7 @@ TEST(GeneratorCommand, OnlyFrequenciesThatDigitsCanWriteAreSendable) {
 TEST(GeneratorCommand, WritesAHugeFiniteFrequencyWholeInDigits) {
     // 1e300 Hz is 1e302 hundredths: the line carries every one of its 303 digits.
     for (const auto& [value, digits] : {std::pair{1e300, 303}, std::pair{1.7e306, 309}}) {
-        const QByteArray text = DdsGeneratorModel().Command(F, value, 1).value_or(QByteArray());
+        const QByteArray text = DdsGeneratorModel().command(F, value, 1).value_or(QByteArray());
         ASSERT_EQ(text.size(), 2 + digits) << value;
         EXPECT_TRUE(text.startsWith("bf1")) << value;
         const QByteArray argument = text.mid(2);
@@ -95,7 +95,7 @@ TEST(GeneratorCommand, WritesAHugeFiniteFrequencyWholeInDigits) {
             return c >= '0' && c <= '9';
         })) << value;
     }
-    EXPECT_EQ(DdsGeneratorModel().Command(F, 0, 1e308), QByteArray("bf000000000"));
+    EXPECT_EQ(DdsGeneratorModel().command(F, 0, 1e308), QByteArray("bf000000000"));
 }
 
 TEST(GeneratorModelTable, RecognisesTheAdapterByItsDeviceName) {
@@ -120,6 +120,10 @@ TEST(GeneratorModelTable, RecognisesTheAdapterByItsDeviceName) {
     EXPECT_EQ(DdsGeneratorModel().lineSettings(),
               (LineSettings{19200, 8, LineSettings::Parity::None, LineSettings::StopBits::One}));
     EXPECT_EQ(DdsGeneratorModel().lineEnd(), QByteArray("\n"));
+    EXPECT_EQ(DdsGeneratorModel().frequencyCeiling(), 8000000.0);
+    EXPECT_EQ(DdsGeneratorModel().driverInstallerPath(),
+              "PL2303_Prolific_DriverInstaller_v1_8_0/PL2303_Prolific_DriverInstaller_v1.8.0.exe");
+    EXPECT_EQ(GeneratorModels().front(), &DdsGeneratorModel()) << "the program's own model comes first";
 }
 
 TEST(GeneratorCommand, TextsDoNotFollowADecimalCommaLocale) {
@@ -135,12 +139,12 @@ TEST(GeneratorCommand, TextsDoNotFollowADecimalCommaLocale) {
 class OtherModel : public GeneratorModel {
 public:
     QString name() const override { return QStringLiteral("other"); }
-    bool IsAdapter(QStringView deviceName) const override { return deviceName == u"Other"; }
-    std::optional<QString> AdapterName(quint16) const override { return std::nullopt; }
+    bool isAdapter(QStringView deviceName) const override { return deviceName == u"Other"; }
+    std::optional<QString> adapterName(quint16) const override { return std::nullopt; }
     LineSettings lineSettings() const override {
         return {9600, 8, LineSettings::Parity::None, LineSettings::StopBits::One};
     }
-    std::optional<QByteArray> Command(GeneratorSetting setting, double value,
+    std::optional<QByteArray> command(GeneratorSetting setting, double value,
                                       double multiplier) const override {
         if (setting == GeneratorSetting::Frequency && value * multiplier > 1000)
             return std::nullopt;
@@ -148,6 +152,8 @@ public:
                QByteArray::number(value * multiplier);
     }
     QByteArray lineEnd() const override { return "\r\n"; }
+    double frequencyCeiling() const override { return 1000; }
+    QString driverInstallerPath() const override { return QStringLiteral("other/setup.exe"); }
 };
 
 TEST(GeneratorCommand, EachChannelSpeaksItsOwnGeneratorsCommands) {
@@ -157,7 +163,7 @@ TEST(GeneratorCommand, EachChannelSpeaksItsOwnGeneratorsCommands) {
     auto second = std::make_unique<FakeSerialPort>();
     FakeSerialPort* ddsPort = dds.get();
     FakeSerialPort* otherPort = second.get();
-    bank.setPort(0, std::move(dds));
+    bank.setPort(0, std::move(dds), DdsGeneratorModel());
     bank.setPort(1, std::move(second), other);
     EXPECT_EQ(&bank.model(0), &DdsGeneratorModel());
     EXPECT_EQ(&bank.model(1), &other);
@@ -194,7 +200,7 @@ protected:
     void SetUp() override {
         auto owned = std::make_unique<FakeSerialPort>();
         port = owned.get();
-        bank.setPort(4, std::move(owned));
+        bank.setPort(4, std::move(owned), DdsGeneratorModel());
         bank.setEcho(&echo);
     }
     GeneratorBank bank;

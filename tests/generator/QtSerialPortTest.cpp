@@ -89,7 +89,7 @@ protected:
 
 TEST_F(SerialThroughBank, CommandsArriveExactlyAt19200EightNOne) {
     GeneratorBank bank;
-    bank.setPort(0, OpenPort(1, DdsGeneratorModel().lineSettings()));
+    bank.setPort(0, OpenPort(1, DdsGeneratorModel().lineSettings()), DdsGeneratorModel());
     EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::Frequency, 1000, 1), SendResult::Sent);
     EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::Waveform, 2, 1), SendResult::Sent);
     EXPECT_EQ(bank.SendGeneratorCommand(0, GeneratorSetting::DutyCycle, 50, 1), SendResult::Sent);

@@ -32,22 +32,32 @@ public:
 class Notices : public ::testing::Test {
 protected:
     Notices() {
-        channels[4].clientNames = "Ann Lee";
-        channels[4].clientEmails = "ann@example.org";
+        engine.channels[4].clientNames = "Ann Lee";
+        engine.channels[4].clientEmails = "ann@example.org";
     }
     QStringList Log() const { return ReadTextLines(dir.filePath("Halvex.log")).lines; }
+    // The generator watch marks the bank, then has the change told.
+    void Pull(int channel, const QString& why) {
+        bank.setGeneratorGone(channel, true);
+        notices.Gone(channel, why);
+    }
+    void PlugBack(int channel) {
+        bank.setGeneratorGone(channel, false);
+        notices.Back(channel);
+    }
 
-    ChannelArray channels;
+    ApplyTable apply;
+    GeneratorBank bank;
+    ChannelEngine engine{bank, apply};
     LanguageTable texts;
     RecordingNoticeView view;
     QTemporaryDir dir;
     FixedClock clock{{}, "24/12/2026", "09:15:00"};
-    GeneratorNotices notices{channels, texts, view, dir.path(), clock};
+    GeneratorNotices notices{engine, texts, view, dir.path(), clock};
 };
 
 TEST_F(Notices, AGeneratorThatGoesAndComesBackIsToldEveryWay) {
-    notices.Gone(4, "device gone from /dev/ttyUSB4: hung up");
-    notices.Gone(4, "again"); // already told
+    Pull(4, "device gone from /dev/ttyUSB4: hung up");
     EXPECT_EQ(view.notes[4], "Channel 5: generator not connected");
     EXPECT_EQ(view.lines,
               QStringList{"Channel 5: generator not connected|device gone from /dev/ttyUSB4: hung up"});
@@ -57,17 +67,14 @@ TEST_F(Notices, AGeneratorThatGoesAndComesBackIsToldEveryWay) {
               "A generator was unplugged or plugged back in. A channel without its generator goes "
               "on with its program; the generator is brought up to date as soon as it is back."
               "\n\nChannel 5: generator not connected");
-    EXPECT_TRUE(notices.gone(4));
 
-    notices.Back(4);
-    notices.Back(4); // not gone any more
+    PlugBack(4);
     EXPECT_EQ(view.notes[4], "");
     EXPECT_EQ(view.lines.value(1), "Channel 5: generator connected again|");
     EXPECT_EQ(view.lines.size(), 2);
     EXPECT_EQ(view.shown, 2);
     EXPECT_TRUE(view.noticeText.endsWith(
         "\n\nChannel 5: generator not connected\nChannel 5: generator connected again"));
-    EXPECT_FALSE(notices.gone(4));
 
     // The run log names the channel's own client, not whoever the window shows.
     EXPECT_EQ(
@@ -77,12 +84,12 @@ TEST_F(Notices, AGeneratorThatGoesAndComesBackIsToldEveryWay) {
 }
 
 TEST_F(Notices, AClosedNoticeStartsAfreshAndNotesFollowTheLanguage) {
-    notices.Gone(0, "x");
-    notices.Gone(1, "y");
+    Pull(0, "x");
+    Pull(1, "y");
     EXPECT_TRUE(view.noticeText.endsWith(
         "\n\nChannel 1: generator not connected\nChannel 2: generator not connected"));
     notices.NoticeClosed();
-    notices.Back(1);
+    PlugBack(1);
     EXPECT_TRUE(view.noticeText.endsWith("back.\n\nChannel 2: generator connected again"))
         << view.noticeText.toStdString();
 

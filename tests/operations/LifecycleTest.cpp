@@ -9,6 +9,7 @@
 #include "engine/SchedulerTimer.h"
 #include "generator/FakeSerialPort.h"
 #include "generator/GeneratorBank.h"
+#include "generator/GeneratorModel.h"
 #include "i18n/LanguageTable.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
@@ -220,7 +221,7 @@ public:
             [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, busyPorts, note); },
             texts, dialogs, view);
         lifecycle = std::make_unique<Lifecycle>(
-            folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view},
+            folder, Lifecycle::Core{engine, timer, *discovery, applyTable, texts, view},
             Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
         lifecycle->setMailWaitMs(50);
         WatchFiles();
@@ -571,7 +572,8 @@ TEST(Lifecycle, TheDriverQuestionRunsTheInstallerWhenItIsThereAndGoesOnOtherwise
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
-        const QString installer = QDir(rig.dir.path()).filePath(Lifecycle::DriverInstallerPath());
+        const QString installer =
+            QDir(rig.dir.path()).filePath(GeneratorModels().front()->driverInstallerPath());
         if (c.installerThere) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(installer).path()));
             ASSERT_EQ(WriteTextLines(installer, {"installer"}), FileError::None);
@@ -609,7 +611,23 @@ TEST(Lifecycle, TheDriverQuestionRunsTheInstallerWhenItIsThereAndGoesOnOtherwise
     }
 }
 
+// A generator of another kind, whose frequencies an Apply pattern may lift only to 20 kHz.
+class LowCeilingModel : public GeneratorModel {
+public:
+    QString name() const override { return QStringLiteral("low"); }
+    bool isAdapter(QStringView) const override { return false; }
+    std::optional<QString> adapterName(quint16) const override { return std::nullopt; }
+    LineSettings lineSettings() const override { return DdsGeneratorModel().lineSettings(); }
+    std::optional<QByteArray> command(GeneratorSetting, double, double) const override { return "x"; }
+    QByteArray lineEnd() const override { return "\n"; }
+    double frequencyCeiling() const override { return 20000; }
+    QString driverInstallerPath() const override { return {}; }
+};
+
+// Each channel's ceiling is its generator's: 8 MHz for the program's own, and for a channel without one.
 TEST_F(LifecycleTest, StartGivesEveryChannelItsMultiplierAndCeiling) {
+    const LowCeilingModel low;
+    bank.setPort(40, std::make_unique<FakeSerialPort>(), low);
     generatorPorts = {1, 127};
     view.countText = "2";
     Make();
@@ -619,7 +637,7 @@ TEST_F(LifecycleTest, StartGivesEveryChannelItsMultiplierAndCeiling) {
         SCOPED_TRACE(i);
         const ChannelState& c = engine.channels[std::size_t(i)];
         EXPECT_EQ(c.multiplier, 1.0);
-        EXPECT_EQ(c.maxFrequency, 8000000.0);
+        EXPECT_EQ(c.maxFrequency, i == 40 ? 20000.0 : 8000000.0);
         EXPECT_EQ(c.applyPattern, 0);
         EXPECT_EQ(c.applyPosition, 0);
     }
@@ -699,7 +717,7 @@ TEST_F(QuitTest, WaitsForTheReportsStillBeingSentAndLogsTheRestAsNotSent) {
 // Warnings of the start-up and Quit code, caught while a test runs.
 QStringList caughtWarnings;
 void CatchWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && QByteArray(context.category).startsWith("halvex.operations"))
+    if (type == QtWarningMsg && QByteArray(context.category) == "halvex.operations")
         caughtWarnings.append(message);
 }
 

@@ -2,6 +2,7 @@
 #include "SessionFixture.h"
 
 #include "engine/ChannelControl.h"
+#include "generator/GeneratorModel.h"
 #include "i18n/LanguageList.h"
 #include "i18n/Messages.h"
 #include "support/ProgramInfo.h"
@@ -66,7 +67,7 @@ TEST_F(SessionStart, FindsTheGeneratorsAndQuitsSavingAndSilencing) {
 // and the program runs on as on No, its device list saying how to start the simulated bank. With the
 // installer there, Yes starts it and the program ends without saving.
 TEST_F(SessionStart, NoGeneratorOffersTheDriverInstaller) {
-    const QString installer = dir.filePath(Session::DriverInstallerPath());
+    const QString installer = dir.filePath(GeneratorModels().front()->driverInstallerPath());
     const QString bank = QStringLiteral("/opt/halvex/halvex-gensim");
     for (const bool installerThere : {false, true}) {
         if (installerThere) {
@@ -500,17 +501,18 @@ TEST_F(SessionStart, ACancelledQuitWatchesForPulledAdaptersAgain) {
 TEST_F(SessionStart, TheQuitAndInstallerSplashesArePaintedBeforeTheirWork) {
     {
         // No generator: the driver question comes, and the installer is there to run.
-        const QString installer = dir.filePath(Session::DriverInstallerPath());
+        const QString installer = dir.filePath(GeneratorModels().front()->driverInstallerPath());
         ASSERT_TRUE(QDir().mkpath(QFileInfo(installer).path()));
         ASSERT_EQ(WriteTextLines(installer, {"installer"}), FileError::None);
         auto session = MakeSession();
         SplashPaints paints(session->window().splash(), [&] { return !launcher.started.isEmpty(); });
         dialogs.expectAsk("No Frequency Generators Detected. Do you want to check your driver installation?",
                           "Confirm Quit", true);
-        dialogs.expectTell("The driver installer could not be started. On this system the adapter's driver "
-                           "comes with the operating system; Halvex ends now.\n" +
-                               QDir::toNativeSeparators(dir.filePath(Session::DriverInstallerPath())),
-                           "Confirm Quit");
+        dialogs.expectTell(
+            "The driver installer could not be started. On this system the adapter's driver "
+            "comes with the operating system; Halvex ends now.\n" +
+                QDir::toNativeSeparators(dir.filePath(GeneratorModels().front()->driverInstallerPath())),
+            "Confirm Quit");
         ASSERT_FALSE(session->Start());
         EXPECT_TRUE(paints.painted.contains(qMakePair(QString("Running driver install ..."), false)))
             << paints.painted.size() << " paints";

@@ -100,7 +100,7 @@ TEST_F(AdvancedMenuTest, LeavingTheRefreshRateUnchangedLeavesTheTimerRunning) {
 
 TEST_F(AdvancedMenuTest, EchoLabelsFollowCommandsOnlyWhileTheMenuIsVisible) {
     auto port = std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port"));
-    bank.setPort(2, std::move(port));
+    bank.setPort(2, std::move(port), DdsGeneratorModel());
 
     engine.SendGeneratorCommand(2, GeneratorSetting::Frequency, 1000);
     EXPECT_EQ(text("Label22"), "");

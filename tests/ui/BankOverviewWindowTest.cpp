@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace halvex::test {
 namespace {
 
@@ -36,8 +38,9 @@ public:
             double sent;
         } channels[] = {{8, "Bob", "1000;60", 1000}, {2, "ann", "200;60", 200}, {5, "Carl", "5000;60", 5000}};
         for (const auto& k : channels) {
-            bank.setPort(k.channel, std::make_unique<FakeSerialPort>(
-                                        QStringLiteral("Prolific USB-to-Serial Comm Port")));
+            bank.setPort(k.channel,
+                         std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")),
+                         DdsGeneratorModel());
             ChannelState& c = engine.channels[std::size_t(k.channel)];
             c.GeneratorPresent = true;
             c.clientNames = k.client;
@@ -113,6 +116,61 @@ TEST_F(OverviewWindow, ARowOpensItsOwnChannelInEveryOrder) {
         }
         ASSERT_EQ(chosen.size(), 1) << k.sortColumn << ' ' << k.row;
         EXPECT_EQ(chosen[0][0].toInt(), k.channel) << k.sortColumn << ' ' << k.row;
+    }
+}
+
+// Each column's title, where its cells stand, what they say and what they sort by, for one running
+// channel and one that repeats.
+TEST(OverviewColumns, EachColumnHasItsTitleAlignmentTextAndSortValue) {
+    const LanguageTable texts;
+    BankOverviewModel model(texts);
+    OverviewRow running;
+    running.channel = 4;
+    running.clients = "Dana Example";
+    running.status = Running;
+    running.step = 2;
+    running.steps = 7;
+    running.hertz = 727.5;
+    running.secondsLeft = 3723.9;
+    running.applyPattern = 1;
+    OverviewRow repeating = running;
+    repeating.channel = 9;
+    repeating.repeats = true;
+    repeating.connected = false;
+    const QDateTime now(QDate(2024, 5, 6), QTime(10, 0, 0));
+    model.setRows({running, repeating}, now);
+
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    const double never = std::numeric_limits<double>::max();
+    const struct {
+        const char* title;
+        Qt::Alignment alignment;
+        const char* text;
+        QVariant sort;
+        const char* repeatingText;
+        QVariant repeatingSort;
+    } columns[] = {
+        {"Channel", right, "5", 5, "10", 10},
+        {"Client", left, "Dana Example", "dana example", "Dana Example", "dana example"},
+        {"Status", left, "Running", int(Running), "Running", int(Running)},
+        {"Step", right, "2 / 7", 2, "2 / 7", 2},
+        {"Frequency (Hz)", right, "727.5", 727.5, "not connected", -1.0},
+        {"Time left", right, "1:02:03", 3723.9, "1:02:03", never},
+        {"Ends at", right, "11:02:03", 3723.9, "repeats", never},
+        {"Apply", left, "+-.02% Feathering", "+-.02% Feathering", "+-.02% Feathering", "+-.02% Feathering"},
+    };
+    ASSERT_EQ(model.columnCount(), int(std::size(columns)));
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const auto& k = columns[c];
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), k.title) << c;
+        for (int row : {0, 1}) {
+            const QModelIndex cell = model.index(row, c);
+            EXPECT_EQ(cell.data(Qt::TextAlignmentRole).toInt(), int(k.alignment)) << k.title;
+            EXPECT_EQ(cell.data().toString(), row == 0 ? k.text : k.repeatingText) << k.title << ' ' << row;
+            EXPECT_EQ(cell.data(Qt::UserRole), row == 0 ? k.sort : k.repeatingSort) << k.title << ' ' << row;
+            // Only the status is painted in the channel button's colour.
+            EXPECT_EQ(cell.data(Qt::BackgroundRole).isValid(), c == 2) << k.title;
+        }
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 using ChannelDisplayTest = WindowFixture;
 
 TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
-    bank.setPort(11, std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")));
+    bank.setPort(11, std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")),
+                 DdsGeneratorModel());
     ChannelState& c = engine.channels[11];
     c.GeneratorPresent = true;
     const QStringList steps = {"528;2", "0;1", "727;3", "787;3", "100;1", "200;1", "300;1", "400;1"};

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < ChannelCount; ++i) {
         if (i >= 40 && i < 124)
             continue;
-        bank.setPort(i, std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")));
+        bank.setPort(i, std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")),
+                     DdsGeneratorModel());
         engine.channels[std::size_t(i)].GeneratorPresent = true;
         window.channelButton(i)->show();
         engine.ShowChannelStatus(i);
