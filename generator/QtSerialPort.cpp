@@ -181,7 +181,8 @@ void QtSerialPort::Watch(QSerialPort& port) {
 
 void QtSerialPort::setPortNumber(int portNumber) {
     number_ = portNumber;
-    entry_ = map_ ? map_->entry(portNumber) : PortMap::Load(QDir::currentPath()).entry(portNumber);
+    entry_ =
+        map_ ? map_->entry(portNumber) : PortMap::LoadUnlessUnchanged(QDir::currentPath()).entry(portNumber);
 }
 
 QString QtSerialPort::description() {

@@ -26,8 +26,8 @@ class QtSerialPort : public SerialPort {
 public:
     static constexpr qint64 QueueLimit = 4096;
 
-    // Reads SerialPorts.txt from the working directory each time a port number is selected, so that a
-    // rescan sees a file written since the last one.
+    // Takes SerialPorts.txt of the working directory each time a port number is selected, so that a
+    // rescan sees a file written since the last one (read again only when it or the folder changed).
     QtSerialPort();
     // Uses `map` instead of the working directory's file.
     explicit QtSerialPort(PortMap map);
