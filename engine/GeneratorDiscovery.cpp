@@ -22,9 +22,16 @@ GeneratorDiscovery::GeneratorDiscovery(ChannelEngine& engine, PortFactory makePo
                                        const LanguageTable& texts, Dialogs& dialogs, DiscoveryView& view,
                                        std::function<void()> letEventsRun)
     : engine_(engine), makePort_(std::move(makePort)), texts_(texts), dialogs_(dialogs), view_(view),
-      letEventsRun_(std::move(letEventsRun)) {}
+      letEventsRun_(std::move(letEventsRun)) {
+    // One helper thread, kept while the program runs: a port opened on it is handed back as an event.
+    helper_.setMaxThreadCount(1);
+    helper_.setExpiryTimeout(-1);
+}
 
-GeneratorDiscovery::~GeneratorDiscovery() = default;
+GeneratorDiscovery::~GeneratorDiscovery() {
+    // The ports belong to the bank: no open may still be using one once the discovery has gone.
+    helper_.waitForDone();
+}
 
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
@@ -139,7 +146,7 @@ void GeneratorDiscovery::WatchGenerators() {
             continue;
         if (bank.generatorGone(i)) {
             if (reopen)
-                Reconnect(i);
+                ReconnectAside(i);
         } else if (port->hungUp()) {
             bank.setGeneratorGone(i, true);
             qCWarning(lcEngine) << "channel" << i + 1 << "lost its generator:" << port->errorText();
@@ -148,26 +155,95 @@ void GeneratorDiscovery::WatchGenerators() {
     }
 }
 
-bool GeneratorDiscovery::Reconnect(int i) {
+const GeneratorModel* GeneratorDiscovery::ReturnedModel(int i) {
     GeneratorBank& bank = engine_.bank();
     SerialPort* port = bank.port(i);
     // Never inside another write: the generator is brought back between the tick's commands.
     if (!port || !bank.generatorGone(i) || engine_.values.WriteInProgress)
-        return false;
+        return nullptr;
     port->setPortNumber(i + 1);
     const GeneratorModel* model = FindGeneratorModel(port->description());
     if (!model)
-        return false;
+        return nullptr;
     if (const int owner = OwnerOf(*port, i); owner >= 0) {
         qCDebug(lcEngine) << "channel" << i + 1 << "finds the generator of channel" << owner + 1;
-        return false;
+        return nullptr;
     }
+    return model;
+}
+
+bool GeneratorDiscovery::Reconnect(int i) {
+    if (i < 0 || i > HighestChannel)
+        return false;
+    if (reopening_[std::size_t(i)]) {
+        helper_.waitForDone();
+        return FinishReconnect(i);
+    }
+    const GeneratorModel* model = ReturnedModel(i);
+    if (!model)
+        return false;
+    SerialPort* port = engine_.bank().port(i);
     port->setLineSettings(model->lineSettings());
     if (!port->open()) {
         qCDebug(lcEngine) << "channel" << i + 1 << "cannot reopen its port yet:" << port->errorText();
         return false;
     }
-    bank.setModel(i, *model);
+    return BringBack(i, *model);
+}
+
+void GeneratorDiscovery::ReconnectAside(int i) {
+    SerialPort* port = engine_.bank().port(i);
+    if (!port || !port->opensInTwoHalves()) {
+        Reconnect(i);
+        return;
+    }
+    if (reopening_[std::size_t(i)])
+        return;
+    const GeneratorModel* model = ReturnedModel(i);
+    if (!model)
+        return;
+    port->setLineSettings(model->lineSettings());
+    reopening_[std::size_t(i)] = model;
+    // The port's lock file is written and synced to disk as it opens; the tick must not wait for that.
+    helper_.start([this, port, i] {
+        port->prepareOpen();
+        QMetaObject::invokeMethod(
+            &inbox_,
+            [this, i] {
+                if (reopening_[std::size_t(i)])
+                    FinishReconnect(i);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool GeneratorDiscovery::FinishReconnect(int i) {
+    const GeneratorModel* model = reopening_[std::size_t(i)];
+    SerialPort* port = engine_.bank().port(i);
+    if (!model || !port)
+        return false;
+    // Never inside another write: the open is taken up on a later turn of the event loop.
+    if (engine_.values.WriteInProgress) {
+        QMetaObject::invokeMethod(
+            &inbox_,
+            [this, i] {
+                if (reopening_[std::size_t(i)])
+                    FinishReconnect(i);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    reopening_[std::size_t(i)] = nullptr;
+    if (!port->finishOpen()) {
+        qCDebug(lcEngine) << "channel" << i + 1 << "cannot reopen its port yet:" << port->errorText();
+        return false;
+    }
+    return BringBack(i, *model);
+}
+
+bool GeneratorDiscovery::BringBack(int i, const GeneratorModel& model) {
+    GeneratorBank& bank = engine_.bank();
+    bank.setModel(i, model);
     bank.setGeneratorGone(i, false);
     qCInfo(lcEngine) << "channel" << i + 1 << "has its generator back";
     BringToChannelState(i);

@@ -3,8 +3,11 @@
 
 #include "engine/ChannelEngine.h"
 
+#include <QObject>
 #include <QString>
+#include <QThreadPool>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +15,7 @@
 namespace halvex {
 
 class Dialogs;
+class GeneratorModel;
 class LanguageTable;
 class SerialPort;
 
@@ -72,8 +76,10 @@ public:
 
     // One look at every found generator, without writing to it. A port that has hung up (its adapter
     // pulled out) marks its channel as gone and tells the view once; the tick goes on running the
-    // channel. Every ReopenEveryLooks-th look also tries each gone channel's port again (Reconnect).
-    // Meant to be called every WatchIntervalMs.
+    // channel. Every ReopenEveryLooks-th look also tries each gone channel's port again, as Reconnect
+    // does, except that a port whose open waits for the disk is opened on the helper thread: the
+    // generator is brought back from the event loop once its port is open, and the tick goes on
+    // meanwhile. Meant to be called every WatchIntervalMs.
     static constexpr int WatchIntervalMs = 250;
     static constexpr int ReopenEveryLooks = 4;
     void WatchGenerators();
@@ -83,6 +89,7 @@ public:
     // owns is opened with its model's line settings and brought to the channel's state: its waveform and
     // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the
     // current one; Held: the held one; Stopped or Paused: 0 Hz). Returns whether the generator is back.
+    // A reopening the watch has begun on the helper thread is waited for and finished here.
     bool Reconnect(int channel);
 
     long GeneratorsFound() const { return found_; }
@@ -105,6 +112,11 @@ private:
     int OwnerOf(SerialPort& probe, int except = -1) const;
     void BringToChannelState(int channel);
     void ReconnectGone();
+    // The model of the generator a gone channel's port reaches again, when it may be reopened now.
+    const GeneratorModel* ReturnedModel(int channel);
+    void ReconnectAside(int channel);
+    bool FinishReconnect(int channel);
+    bool BringBack(int channel, const GeneratorModel& model);
 
     ChannelEngine& engine_;
     PortFactory makePort_;
@@ -118,6 +130,10 @@ private:
     long found_ = 0;
     long looks_ = 0;
     bool moreAsked_ = false;
+    // The watch's reopenings under way on the helper thread, with the model each port is opened for.
+    std::array<const GeneratorModel*, ChannelCount> reopening_{};
+    QObject inbox_; // receives the helper's results on this thread
+    QThreadPool helper_;
 };
 
 // The text of the Advanced menu's generator count field after the operator leaves it: its number

@@ -3,6 +3,10 @@
 
 #include "support/TextFile.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+
 namespace halvex {
 
 bool PortMap::ParseLine(QStringView line, int& number, PortMapEntry& entry) {
@@ -49,6 +53,41 @@ PortMap PortMap::Parse(const QStringList& lines) {
 PortMap PortMap::Load(const QString& folder) {
     const TextFileContent content = ReadTextLines(FindFileNoCase(folder, QString::fromLatin1(FileName)));
     return Parse(content.lines);
+}
+
+PortMap PortMap::LoadUnlessUnchanged(const QString& folder) {
+    struct Seen {
+        QString folder;
+        QString file;
+        QDateTime fileTime;
+        qint64 fileSize = -1;
+        PortMap map;
+    };
+    static QMutex mutex;
+    static Seen seen;
+    const QMutexLocker lock(&mutex);
+    // A file written over or renamed into place changes its time or its size; a file taken away is seen
+    // missing. The clock the file system stamps them with moves in steps, so two changes close together
+    // may carry one time: a time from the last seconds proves nothing yet. Without a file the folder is
+    // listed each time, as the program's own files come and go beside it.
+    const QDateTime settled = QDateTime::currentDateTime().addSecs(-2);
+    if (folder == seen.folder && !seen.file.isEmpty()) {
+        const QFileInfo file(seen.file);
+        if (file.exists() && file.lastModified() == seen.fileTime && file.size() == seen.fileSize &&
+            seen.fileTime < settled)
+            return seen.map;
+    }
+    seen = Seen{};
+    seen.folder = folder;
+    const QString path = FindFileNoCase(folder, QString::fromLatin1(FileName));
+    const QFileInfo file(path);
+    if (file.exists()) {
+        seen.file = path;
+        seen.fileTime = file.lastModified();
+        seen.fileSize = file.size();
+    }
+    seen.map = Parse(ReadTextLines(path).lines);
+    return seen.map;
 }
 
 PortMapEntry PortMap::entry(int portNumber) const {

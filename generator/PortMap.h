@@ -38,6 +38,9 @@ public:
     static PortMap Parse(const QStringList& lines);
     // The map of `folder`/SerialPorts.txt (found without regard to letter case); no file maps nothing.
     static PortMap Load(const QString& folder);
+    // Load(folder), kept from the last call while its file has the same modification time and size:
+    // selecting each of 127 ports reads neither the folder nor the file again.
+    static PortMap LoadUnlessUnchanged(const QString& folder);
     // Port n's system device when no line maps it.
     static QString DefaultPath(int portNumber);
     // Reads one line of the file; false when it does not fit (then `number` and `entry` are untouched).

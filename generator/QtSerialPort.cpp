@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+#include <QThread>
 
 #include <cerrno>
 
@@ -93,6 +94,15 @@ QSerialPort::StopBits QtStopBits(LineSettings::StopBits s) {
     }
 }
 
+// Before open these are kept and applied by open(); on an open port they change the line at once.
+void ApplySettings(QSerialPort& port, const LineSettings& settings) {
+    port.setBaudRate(settings.baudRate);
+    port.setParity(QtParity(settings.parity));
+    port.setDataBits(QSerialPort::DataBits(settings.dataBits));
+    port.setStopBits(QtStopBits(settings.stopBits));
+    port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
 #ifdef Q_OS_UNIX
 QString IdentityOf(const struct stat& st) {
     if (S_ISCHR(st.st_mode))
@@ -151,9 +161,8 @@ QString SerialDeviceIdentity(const PortMapEntry& entry) {
 #endif
 }
 
-QtSerialPort::QtSerialPort() {
-    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
-                     [this](QSerialPort::SerialPortError e) { OnError(e); });
+QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()), home_(QThread::currentThread()) {
+    Watch(*port_);
 }
 
 QtSerialPort::QtSerialPort(PortMap map) : QtSerialPort() {
@@ -162,12 +171,18 @@ QtSerialPort::QtSerialPort(PortMap map) : QtSerialPort() {
 
 QtSerialPort::~QtSerialPort() {
     // The destructor of QSerialPort closes the port; no error of that is reported to anyone.
-    QObject::disconnect(&port_, nullptr, nullptr, nullptr);
+    QObject::disconnect(port_.get(), nullptr, nullptr, nullptr);
+}
+
+void QtSerialPort::Watch(QSerialPort& port) {
+    QObject::connect(&port, &QSerialPort::errorOccurred, &port,
+                     [this](QSerialPort::SerialPortError e) { OnError(e); });
 }
 
 void QtSerialPort::setPortNumber(int portNumber) {
     number_ = portNumber;
-    entry_ = map_ ? map_->entry(portNumber) : PortMap::Load(QDir::currentPath()).entry(portNumber);
+    entry_ =
+        map_ ? map_->entry(portNumber) : PortMap::LoadUnlessUnchanged(QDir::currentPath()).entry(portNumber);
 }
 
 QString QtSerialPort::description() {
@@ -180,57 +195,82 @@ QString QtSerialPort::deviceIdentity() {
 
 void QtSerialPort::setLineSettings(const LineSettings& settings) {
     settings_ = settings;
-    ApplySettings();
-}
-
-void QtSerialPort::ApplySettings() {
     const CallGuard guard(inCall_);
-    // Before open these are kept and applied by open(); on an open port they change the line at once.
-    port_.setBaudRate(settings_.baudRate);
-    port_.setParity(QtParity(settings_.parity));
-    port_.setDataBits(QSerialPort::DataBits(settings_.dataBits));
-    port_.setStopBits(QtStopBits(settings_.stopBits));
-    port_.setFlowControl(QSerialPort::NoFlowControl);
+    ApplySettings(*port_, settings_);
 }
 
 bool QtSerialPort::open() {
-    const CallGuard guard(inCall_);
-    if (port_.isOpen())
+    if (port_->isOpen())
         return true;
+    prepareOpen();
+    return finishOpen();
+}
+
+void QtSerialPort::prepareOpen() {
+    // Touches nothing but opening_ and a port object of its own: the port's own thread goes on writing
+    // to (and failing on) the closed port_ meanwhile.
+    opening_ = Opening{};
+    opening_.prepared = true;
+    if (entry_.path.isEmpty())
+        return;
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(SystemLocation(entry_.path));
+    ApplySettings(*port, settings_);
+    if (!port->open(QIODevice::WriteOnly)) {
+        // The serial layer says "permission" both for a device whose mode refuses this user and for one
+        // that another program holds (its lock file, or the device busy in exclusive use).
+        opening_.permission = port->error() == QSerialPort::PermissionError;
+        opening_.refused = opening_.permission && AccessRefused(entry_.path);
+        opening_.errorText = port->errorString();
+        return;
+    }
+    // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they
+    // are lowered at once. A pseudo-terminal has no modem lines and refuses; that is no fault.
+    port->setDataTerminalReady(false);
+    port->setRequestToSend(false);
+    port->clearError();
+    // What the port holds is asked of the open descriptor: the path may reach another device by now.
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    opening_.held = ::fstat(int(port->handle()), &st) == 0 ? IdentityOf(st) : QString();
+#else
+    opening_.held = SerialDeviceIdentity(entry_);
+#endif
+    port->moveToThread(home_);
+    opening_.port = std::move(port);
+}
+
+bool QtSerialPort::finishOpen() {
+    if (port_->isOpen()) {
+        opening_ = Opening{};
+        return true;
+    }
+    if (!opening_.prepared)
+        prepareOpen();
+    Opening done = std::move(opening_);
+    opening_ = Opening{};
+    const CallGuard guard(inCall_);
     accessDenied_ = false;
     heldElsewhere_ = false;
     if (entry_.path.isEmpty())
         return Fail(QStringLiteral("no port number selected"));
-    port_.setPortName(SystemLocation(entry_.path));
-    ApplySettings();
     goneText_.clear();
-    if (!port_.open(QIODevice::WriteOnly)) {
-        // The serial layer says "permission" both for a device whose mode refuses this user and for one
-        // that another program holds (its lock file, or the device busy in exclusive use).
-        const bool permission = port_.error() == QSerialPort::PermissionError;
-        accessDenied_ = permission && AccessRefused(entry_.path);
-        heldElsewhere_ = permission && !accessDenied_;
-        return Fail(QStringLiteral("cannot open %1: %2").arg(entry_.path, port_.errorString()));
+    if (!done.port) {
+        accessDenied_ = done.refused;
+        heldElsewhere_ = done.permission && !done.refused;
+        return Fail(QStringLiteral("cannot open %1: %2").arg(entry_.path, done.errorText));
     }
-    // The kernel may raise DTR and RTS as the device opens; Qt gives no way to open with them low, so they
-    // are lowered at once. A pseudo-terminal has no modem lines and refuses; that is no fault.
-    port_.setDataTerminalReady(false);
-    port_.setRequestToSend(false);
-    port_.clearError();
+    QObject::disconnect(port_.get(), nullptr, nullptr, nullptr);
+    port_ = std::move(done.port);
+    Watch(*port_);
     error_.clear();
-    // What the port holds is asked of the open descriptor: the path may reach another device by now.
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    held_ = ::fstat(int(port_.handle()), &st) == 0 ? IdentityOf(st) : QString();
-#else
-    held_ = SerialDeviceIdentity(entry_);
-#endif
+    held_ = done.held;
     qCDebug(lcGenerator) << "port" << number_ << "open on" << entry_.path << LineSettingsText(settings_);
     return true;
 }
 
 void QtSerialPort::resetBeforeWrite() {
-    port_.clearError();
+    port_->clearError();
     error_.clear();
 }
 
@@ -243,7 +283,7 @@ bool QtSerialPort::Fail(const QString& text) {
 
 bool QtSerialPort::DeviceGone() const {
 #ifdef Q_OS_UNIX
-    const int fd = int(port_.handle());
+    const int fd = int(port_->handle());
     if (fd < 0)
         return true;
     pollfd p{fd, POLLOUT, 0};
@@ -251,7 +291,7 @@ bool QtSerialPort::DeviceGone() const {
         return false;
     return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 #else
-    const auto e = port_.error();
+    const auto e = port_->error();
     return e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError;
 #endif
 }
@@ -259,24 +299,24 @@ bool QtSerialPort::DeviceGone() const {
 void QtSerialPort::CloseGone(const QString& text) {
     goneText_ = QStringLiteral("device gone from %1: %2").arg(entry_.path, text);
     qCWarning(lcGenerator) << "port" << number_ << goneText_;
-    port_.close();
+    port_->close();
 }
 
 void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
     // Failures of this port's own calls are reported by those calls; this sees the ones that happen
     // later, when the event loop hands the device the bytes that were waiting.
-    if (inCall_ || error == QSerialPort::NoError || !port_.isOpen())
+    if (inCall_ || error == QSerialPort::NoError || !port_->isOpen())
         return;
     ++failures_;
-    error_ = port_.errorString();
+    error_ = port_->errorString();
     qCDebug(lcGenerator) << "port" << number_ << "error" << error << error_;
     if (DeviceGone()) {
         // Closing inside QSerialPort's own notification is not safe; the next turn of the loop does it.
         const QString text = error_;
         QMetaObject::invokeMethod(
-            &port_,
+            port_.get(),
             [this, text] {
-                if (port_.isOpen())
+                if (port_->isOpen())
                     CloseGone(text);
             },
             Qt::QueuedConnection);
@@ -284,7 +324,7 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
 }
 
 bool QtSerialPort::hungUp() {
-    if (!port_.isOpen())
+    if (!port_->isOpen())
         return !goneText_.isEmpty();
     if (!DeviceGone())
         return false;
@@ -295,33 +335,33 @@ bool QtSerialPort::hungUp() {
 }
 
 bool QtSerialPort::write(const QByteArray& bytes) {
-    if (!port_.isOpen())
+    if (!port_->isOpen())
         return Fail(goneText_.isEmpty() ? QStringLiteral("port %1 is not open").arg(number_) : goneText_);
     const CallGuard guard(inCall_);
 
     // Whether the device has gone is asked only when a write fails, and by the watch (hungUp()): a
     // write to a pulled adapter fails by itself, so asking before every write would only cost a system
     // call per command.
-    if (port_.bytesToWrite() > 0)
-        port_.flush();
-    const qint64 waiting = port_.bytesToWrite();
+    if (port_->bytesToWrite() > 0)
+        port_->flush();
+    const qint64 waiting = port_->bytesToWrite();
     if (waiting + bytes.size() > QueueLimit)
         return Fail(QStringLiteral("%1 bytes already wait for %2").arg(waiting).arg(entry_.path));
-    if (port_.write(bytes) != bytes.size())
-        return Fail(port_.errorString());
-    if (!port_.flush() && port_.error() != QSerialPort::NoError) {
-        const QString text = port_.errorString();
+    if (port_->write(bytes) != bytes.size())
+        return Fail(port_->errorString());
+    if (!port_->flush() && port_->error() != QSerialPort::NoError) {
+        const QString text = port_->errorString();
         if (DeviceGone()) {
             CloseGone(text);
             return Fail(goneText_);
         }
         // A device that takes nothing just now keeps the bytes queued; the event loop sends them.
         if (text == qt_error_string(EAGAIN)) {
-            port_.clearError();
+            port_->clearError();
             return true;
         }
         // Bytes of a write that reported failure must not reach the generator later.
-        port_.clear(QSerialPort::Output);
+        port_->clear(QSerialPort::Output);
         return Fail(text);
     }
     return true;

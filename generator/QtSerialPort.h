@@ -7,7 +7,10 @@
 
 #include <QSerialPort>
 
+#include <memory>
 #include <optional>
+
+class QThread;
 
 namespace halvex {
 
@@ -23,8 +26,8 @@ class QtSerialPort : public SerialPort {
 public:
     static constexpr qint64 QueueLimit = 4096;
 
-    // Reads SerialPorts.txt from the working directory each time a port number is selected, so that a
-    // rescan sees a file written since the last one.
+    // Takes SerialPorts.txt of the working directory each time a port number is selected, so that a
+    // rescan sees a file written since the last one (read again only when it or the folder changed).
     QtSerialPort();
     // Uses `map` instead of the working directory's file.
     explicit QtSerialPort(PortMap map);
@@ -34,10 +37,15 @@ public:
     int portNumber() const override { return number_; }
     QString description() override;
     QString deviceIdentity() override;
-    QString heldDevice() const override { return port_.isOpen() ? held_ : QString(); }
+    QString heldDevice() const override { return port_->isOpen() ? held_ : QString(); }
     void setLineSettings(const LineSettings& settings) override;
     bool open() override;
-    bool isOpen() const override { return port_.isOpen(); }
+    bool isOpen() const override { return port_->isOpen(); }
+    // The serial layer writes and syncs a lock file as it opens a device: that half may run on a
+    // helper thread.
+    bool opensInTwoHalves() const override { return true; }
+    void prepareOpen() override;
+    bool finishOpen() override;
     void resetBeforeWrite() override;
     bool write(const QByteArray& bytes) override;
     bool hungUp() override;
@@ -49,16 +57,29 @@ public:
     // The device the selected port number stands for.
     const PortMapEntry& device() const { return entry_; }
     const LineSettings& lineSettings() const { return settings_; }
-    qint64 bytesWaiting() const { return port_.bytesToWrite(); }
+    qint64 bytesWaiting() const { return port_->bytesToWrite(); }
 
 private:
-    void ApplySettings();
     bool Fail(const QString& text);
     bool DeviceGone() const;
     void CloseGone(const QString& text);
     void OnError(QSerialPort::SerialPortError error);
+    void Watch(QSerialPort& port);
 
-    QSerialPort port_;
+    // What prepareOpen() found: the opened device, or why it could not be opened.
+    struct Opening {
+        bool prepared = false;
+        std::unique_ptr<QSerialPort> port;
+        QString errorText;
+        bool permission = false;
+        bool refused = false;
+        QString held;
+    };
+
+    // Always there; replaced by the one prepareOpen() opened.
+    std::unique_ptr<QSerialPort> port_;
+    QThread* home_; // the thread the port is used on
+    Opening opening_;
     std::optional<PortMap> map_;
     PortMapEntry entry_;
     LineSettings settings_;

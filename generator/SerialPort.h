@@ -33,6 +33,15 @@ public:
     // Opens the port for writing. Returns false when it could not be opened.
     virtual bool open() = 0;
     virtual bool isOpen() const = 0;
+    // Opening in two halves, for a port whose open waits for the disk (its lock file is written and
+    // synced): prepareOpen() does all the waiting and may run on a helper thread while the port's own
+    // thread goes on using the port as it stands, closed; then finishOpen(), on the port's own thread,
+    // takes the result and returns what open() would have. Between the two, the port's own thread
+    // selects no other port number and changes no line settings. A port whose open is quick does all
+    // of it in finishOpen().
+    virtual bool opensInTwoHalves() const { return false; }
+    virtual void prepareOpen() {}
+    virtual bool finishOpen() { return open(); }
     // Set immediately before every write: forgets the previous write's error, so that each write reports
     // its own result. Bytes already queued are kept.
     virtual void resetBeforeWrite() = 0;

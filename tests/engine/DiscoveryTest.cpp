@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CoreApplication.h"
 #include "EngineFixture.h"
+#include "RunEventsUntil.h"
 #include "ScriptedDialogs.h"
 
 #include "engine/GeneratorDiscovery.h"
 #include "i18n/LanguageTable.h"
+
+#include <QSemaphore>
+#include <QThread>
 
 #include <map>
 #include <set>
@@ -330,6 +335,29 @@ TEST(ClampGeneratorCount, KeepsTheCountBetweenOneAnd127) {
         EXPECT_EQ(ClampGeneratorCount(in), out) << in;
 }
 
+// A port whose open waits, as one whose lock file is synced to a slow disk: its waiting half holds until
+// the test lets it go.
+class SlowOpeningPort : public SpacePort {
+public:
+    SlowOpeningPort(PortSpace& space, QSemaphore& letGo, bool& waitedOnTestThread)
+        : SpacePort(space), letGo_(letGo), waitedOnTestThread_(waitedOnTestThread) {}
+    bool opensInTwoHalves() const override { return true; }
+    void prepareOpen() override {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            waitedOnTestThread_ = true;
+        letGo_.tryAcquire(1, 3000);
+    }
+    bool finishOpen() override { return SpacePort::open(); }
+    bool open() override {
+        prepareOpen();
+        return finishOpen();
+    }
+
+private:
+    QSemaphore& letGo_;
+    bool& waitedOnTestThread_;
+};
+
 // The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6), each on a device
 // of its own.
 class Watch : public Discovery {
@@ -476,6 +504,43 @@ TEST_F(Watch, RescanIdentifyAndSilenceTakeUpAReturnedGeneratorAtOnce) {
         EXPECT_EQ(Writes(3).mid(0, 2), (QList<QByteArray>{"bw2\n", "bd50\n"}));
     }
     EXPECT_EQ(Writes(3).last(), "bf000000000\n") << "the silencing reached it";
+}
+
+// While a returning generator's port is being opened (its lock file synced to disk), the tick runs the
+// other channels at their time; the returned one is brought back from the event loop, its commands in
+// their order.
+TEST_F(Watch, AReopeningThatWaitsForTheDiskDoesNotHoldTheTick) {
+    EnsureCoreApplication();
+    QSemaphore letGo;
+    bool waitedOnTestThread = false;
+    auto slow = std::make_unique<SlowOpeningPort>(space, letGo, waitedOnTestThread);
+    slow->setPortNumber(3);
+    ASSERT_TRUE(slow->finishOpen());
+    SlowOpeningPort& port3 = *slow;
+    bank.setPort(2, std::move(slow), DdsGeneratorModel());
+    channel(2).stepCount = 1;
+    channel(2).waveform = 2;
+    channel(2).dutyCycle = 50;
+    Run(6, {"100;1", "200;1", "300;1"});
+    space.pulled.insert(3);
+    Look(1);
+    ASSERT_TRUE(bank.generatorGone(2));
+    space.pulled.erase(3);
+    port3.writes.clear();
+
+    Look(GeneratorDiscovery::ReopenEveryLooks);
+    EXPECT_FALSE(waitedOnTestThread) << "the open waited on the tick's thread";
+    EXPECT_TRUE(bank.generatorGone(2)) << "back before its port was open";
+    Writes(7).clear();
+    engine.Tick();
+    EXPECT_FALSE(Writes(7).isEmpty()) << "the running channel's step waited for the other port's open";
+    EXPECT_TRUE(port3.writes.isEmpty());
+
+    letGo.release();
+    EXPECT_TRUE(RunEventsUntil([&] { return !view.back.isEmpty(); }, 3000));
+    EXPECT_EQ(view.back, QList<int>{2});
+    EXPECT_FALSE(bank.generatorGone(2));
+    EXPECT_EQ(port3.writes, (QList<QByteArray>{"bw2\n", "bd50\n", "bf000000000\n"}));
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace halvex {
@@ -66,6 +71,83 @@ TEST(PortMap, FindsTheFileWhateverItsLetterCase) {
     EXPECT_EQ(PortMap::Load(dir.path()).entry(9).path, "/dev/pts/7");
     QTemporaryDir empty;
     EXPECT_EQ(PortMap::Load(empty.path()).entry(9).path, "/dev/ttyUSB8");
+}
+
+// Sets a file's or folder's modification time `secondsAgo` seconds back.
+void Age(const QString& path, int secondsAgo) {
+    const timespec times[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+// The map kept between port selections is read again whenever the folder or its file changed: each
+// change below is made to a file and folder an hour old, with the times a change gives them.
+TEST(PortMap, AKeptMapIsReadAgainWhenTheFolderOrTheFileChanged) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("SerialPorts.txt");
+    const auto write = [&](const char* line) {
+        ASSERT_EQ(WriteTextLines(file, {QString::fromLatin1(line)}), FileError::None);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* port9;
+    } cases[] = {
+        {"written over in place, same size",
+         [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(11);
+             f.write("8");
+             f.close();
+             Age(file, 3000);
+         },
+         "/dev/pts/8"},
+        {"replaced by a file renamed into place",
+         [&] {
+             write("9=/dev/pts/5");
+             Age(file, 3600);
+             Age(dir.path(), 3000);
+         },
+         "/dev/pts/5"},
+        {"removed",
+         [&] {
+             QFile::remove(file);
+             Age(dir.path(), 2400);
+         },
+         "/dev/ttyUSB8"},
+        {"made again under another letter case",
+         [&] {
+             ASSERT_EQ(WriteTextLines(dir.filePath("serialports.TXT"), {QStringLiteral("9=/dev/pts/4")}),
+                       FileError::None);
+             Age(dir.filePath("serialports.TXT"), 3600);
+             Age(dir.path(), 1800);
+         },
+         "/dev/pts/4"},
+        {"written over twice within the file system's time step",
+         [&] {
+             const QString now = dir.filePath("serialports.TXT");
+             Age(now, 1);
+             ASSERT_EQ(PortMap::LoadUnlessUnchanged(dir.path()).entry(9).path, "/dev/pts/4");
+             QFile f(now);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(11);
+             f.write("3");
+             f.close();
+             Age(now, 1);
+         },
+         "/dev/pts/3"},
+    };
+    write("9=/dev/pts/7");
+    Age(file, 3600);
+    Age(dir.path(), 3600);
+    EXPECT_EQ(PortMap::LoadUnlessUnchanged(dir.path()).entry(9).path, "/dev/pts/7");
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(PortMap::LoadUnlessUnchanged(dir.path()).entry(9).path, c.port9) << c.what;
+        EXPECT_EQ(PortMap::LoadUnlessUnchanged(dir.path()).entry(9).path, c.port9) << c.what;
+    }
+    QTemporaryDir other;
+    EXPECT_EQ(PortMap::LoadUnlessUnchanged(other.path()).entry(9).path, "/dev/ttyUSB8") << "another folder";
 }
 
 // The name of a port decides whether discovery takes it for a generator.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,44 @@ TEST_F(SerialThroughBank, ADeviceThatDoesNotDrainCannotGrowTheQueue) {
     EXPECT_TRUE(port->write("bw0\n"));
     ASSERT_TRUE(sim.waitForLines(1, accepted + 1, 5000));
     EXPECT_EQ(sim.lines(1).last().text, "bw0");
+}
+
+// The half of an open that waits for the disk (the lock file) runs on a helper thread; the port then
+// belongs to its own thread again: the bytes a full terminal leaves waiting go out from its event loop.
+TEST_F(SerialThroughBank, APortOpenedOnAHelperThreadWritesFromItsOwn) {
+    auto port = std::make_unique<QtSerialPort>(map);
+    port->setPortNumber(1);
+    port->setLineSettings(DdsGeneratorModel().lineSettings());
+    ASSERT_TRUE(port->opensInTwoHalves());
+    std::unique_ptr<QThread> helper(QThread::create([&] { port->prepareOpen(); }));
+    helper->start();
+    ASSERT_TRUE(helper->wait(10000));
+    EXPECT_FALSE(port->isOpen()) << "open before its own thread took it";
+    ASSERT_TRUE(port->finishOpen()) << port->errorText().toStdString();
+    EXPECT_TRUE(port->isOpen());
+    EXPECT_FALSE(port->heldDevice().isEmpty());
+
+    int accepted = 0;
+    for (bool refused = false; accepted < 200000 && !refused;) {
+        port->resetBeforeWrite();
+        if (port->write("bf000000000\n"))
+            ++accepted;
+        else
+            refused = true;
+    }
+    EXPECT_GT(port->bytesWaiting(), 0);
+    ASSERT_TRUE(sim.waitForLines(1, accepted, 20000)) << sim.lineCount(1) << " of " << accepted;
+    EXPECT_EQ(sim.generator(1).rejected, 0);
+
+    // A device missing when the helper looked: the port's own thread is told why.
+    QtSerialPort missing(PortMap::Parse({QStringLiteral("3=/dev/no-such-tty|Sim")}));
+    missing.setPortNumber(3);
+    helper.reset(QThread::create([&] { missing.prepareOpen(); }));
+    helper->start();
+    ASSERT_TRUE(helper->wait(10000));
+    EXPECT_FALSE(missing.finishOpen());
+    EXPECT_FALSE(missing.errorText().isEmpty());
+    EXPECT_EQ(missing.failureCount(), 1);
 }
 
 TEST_F(SerialThroughBank, APortThatCannotOpenSaysWhy) {
