@@ -44,12 +44,16 @@ bool PauseChannel(ChannelEngine& engine, int channel) {
     return resumed;
 }
 
-bool HoldChannel(ChannelEngine& engine, int channel) {
+bool HoldChannel(ChannelEngine& engine, int channel, const std::function<void(bool released)>& report) {
     if (!Valid(channel))
         return false;
     ChannelState& c = engine.channels[std::size_t(channel)];
     const bool released = c.status == Held;
     c.status = released ? Running : Held;
+    // Unlike Pause, Hold shows its new status only once the report is written and handed over.
+    if (report)
+        report(released);
+    engine.ShowChannelStatus(channel);
     return released;
 }
 

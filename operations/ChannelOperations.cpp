@@ -242,14 +242,14 @@ void ChannelOperations::Hold() {
     if (ch < 0)
         return;
     const OperatorEditor editor = fields_.editor();
-    const bool released = HoldChannel(engine_, ch);
-    WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
-    SendEmailReport(
-        {AboutText(), QString(),
-         released ? QStringLiteral("Your normal treatment program has resumed.")
-                  : QStringLiteral("Your treatment program has been locked at the current frequency.")},
-        editor.fields.emails);
-    engine_.ShowChannelStatus(ch);
+    HoldChannel(engine_, ch, [&](bool released) {
+        WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
+        SendEmailReport(
+            {AboutText(), QString(),
+             released ? QStringLiteral("Your normal treatment program has resumed.")
+                      : QStringLiteral("Your treatment program has been locked at the current frequency.")},
+            editor.fields.emails);
+    });
 }
 
 void ChannelOperations::Stop() {
