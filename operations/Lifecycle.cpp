@@ -25,6 +25,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <tuple>
+
 Q_LOGGING_CATEGORY(lcLifecycle, "halvex.operations.lifecycle", QtInfoMsg)
 
 namespace halvex {
@@ -208,10 +210,17 @@ bool Lifecycle::Quit() {
         unsaved.append(ClientDataPath(folder_));
     // No tick may send a generator its frequency again once it is silent, while the reports go out.
     parts_.timer.setEnabled(false);
-    parts_.discovery.SilenceAllGenerators();
+    // A generator that 0 Hz did not reach goes on sending after the program has ended.
+    QStringList sending;
+    for (int channel : parts_.discovery.SilenceAllGenerators())
+        sending.append(texts.text(u"MSG15") + u' ' + QString::number(channel + 1));
+    QStringList told;
     if (!unsaved.isEmpty())
-        platform_.dialogs.tell(texts.text(u"QuitNotSavedText") + QStringLiteral("\n\n") + unsaved.join(u'\n'),
-                               MainWindowCaption());
+        told.append(texts.text(u"QuitNotSavedText") + QStringLiteral("\n\n") + unsaved.join(u'\n'));
+    if (!sending.isEmpty())
+        told.append(texts.text(u"QuitNotSilencedText") + QStringLiteral("\n\n") + sending.join(u'\n'));
+    if (!told.isEmpty())
+        platform_.dialogs.tell(told.join(QStringLiteral("\n\n")), MainWindowCaption());
     FinishMail();
     parts_.view.endProgram();
     return true;
@@ -219,7 +228,8 @@ bool Lifecycle::Quit() {
 
 void Lifecycle::SilenceForEnd() {
     parts_.timer.setEnabled(false);
-    parts_.discovery.SilenceAllGenerators();
+    // Nobody is left to be told: the discovery has logged each generator that 0 Hz did not reach.
+    std::ignore = parts_.discovery.SilenceAllGenerators();
 }
 
 void Lifecycle::FinishMail() {
