@@ -8,6 +8,7 @@
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
+#include "operations/ChannelToolTips.h"
 #include "operations/ClientData.h"
 #include "operations/LifecycleView.h"
 #include "persistence/ChannelFiles.h"
@@ -107,11 +108,10 @@ bool Lifecycle::Start() {
             QStringLiteral(" - ") + texts.text(u"FilesFolderText") + u' ' + QDir::toNativeSeparators(folder_);
     view.setWindowCaption(caption);
     engine.values.openChannel = -1;
-    const QString defaultToolTip = texts.text(u"DefaultControlToolTipText");
     for (int i = 0; i < ChannelCount; ++i) {
         engine.channels[std::size_t(i)].GeneratorPresent = false;
         view.setChannelCaption(i, ChannelCaption(i, 0));
-        view.setChannelToolTip(i, defaultToolTip);
+        view.setChannelToolTip(i, parts_.toolTips.Default(i));
     }
 
     const QStringList names = BuildApplyTable(parts_.applyTable);
@@ -189,7 +189,7 @@ void Lifecycle::LoadChannelData() {
         c.clientNames = data->names[i];
         c.clientEmails = data->emails[i];
         if (!c.clientNames.isEmpty())
-            parts_.view.setChannelToolTip(i, c.clientNames);
+            parts_.view.setChannelToolTip(i, parts_.toolTips.Names(i, c.clientNames));
     }
 }
 

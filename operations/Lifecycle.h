@@ -10,6 +10,7 @@ namespace halvex {
 
 class ApplyTable;
 class ChannelEngine;
+class ChannelToolTips;
 class Clock;
 class Dialogs;
 class GeneratorDiscovery;
@@ -37,6 +38,7 @@ public:
         ApplyTable& applyTable;
         LanguageTable& texts;
         LifecycleView& view;
+        ChannelToolTips& toolTips;
     };
     struct Platform {
         Dialogs& dialogs;

@@ -10,6 +10,7 @@
 #include "generator/FakeSerialPort.h"
 #include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
+#include "operations/ChannelToolTips.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
 #include "persistence/ChannelFiles.h"
@@ -220,7 +221,7 @@ public:
             [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, busyPorts, note); },
             texts, dialogs, view);
         lifecycle = std::make_unique<Lifecycle>(
-            folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view},
+            folder, Lifecycle::Parts{engine, timer, *discovery, applyTable, texts, view, toolTips},
             Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
         lifecycle->setMailWaitMs(50);
         WatchFiles();
@@ -298,6 +299,7 @@ public:
     ChannelEngine engine{bank, applyTable};
     SchedulerTimer timer{engine};
     LanguageTable texts;
+    ChannelToolTips toolTips{texts};
     RecordingView view{note};
     NotingDialogs dialogs{note};
     NotingGuard guard{note};
@@ -637,6 +639,9 @@ TEST_F(LifecycleTest, TheChannelDataNamesTheButtonsOfTheChannelsThatHaveClients)
         EXPECT_EQ(engine.channels[std::size_t(channel)].clientNames, client.first);
         EXPECT_EQ(engine.channels[std::size_t(channel)].clientEmails, client.second);
         EXPECT_EQ(view.toolTips[channel], client.first.isEmpty() ? DefaultTip : client.first);
+        // A named button keeps its name when the channel is first loaded; only the default gives way.
+        EXPECT_EQ(toolTips.shows(channel),
+                  client.first.isEmpty() ? ChannelToolTips::Shows::Default : ChannelToolTips::Shows::Names);
     }
 }
 
