@@ -5,6 +5,7 @@
 #include "support/Numbers.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace halvex {
 
@@ -24,8 +25,10 @@ bool StartChannel(ChannelEngine& engine, int channel, const QString& repeatProgr
         return false;
     if (c.status == Stopped && !engine.values.WriteInProgress) {
         engine.values.WriteInProgress = true;
-        engine.SendGeneratorCommand(channel, GeneratorSetting::Waveform, c.waveform);
-        engine.SendGeneratorCommand(channel, GeneratorSetting::DutyCycle, c.dutyCycle);
+        // Start goes on whatever reached the generator: the bank names a failing port, and a generator
+        // whose adapter was pulled is given its waveform and duty cycle again when it is back.
+        std::ignore = engine.SendGeneratorCommand(channel, GeneratorSetting::Waveform, c.waveform);
+        std::ignore = engine.SendGeneratorCommand(channel, GeneratorSetting::DutyCycle, c.dutyCycle);
         engine.values.WriteInProgress = false;
     }
     c.status = Running;
@@ -44,12 +47,16 @@ bool PauseChannel(ChannelEngine& engine, int channel) {
     return resumed;
 }
 
-bool HoldChannel(ChannelEngine& engine, int channel) {
+bool HoldChannel(ChannelEngine& engine, int channel, const std::function<void(bool released)>& report) {
     if (!Valid(channel))
         return false;
     ChannelState& c = engine.channels[std::size_t(channel)];
     const bool released = c.status == Held;
     c.status = released ? Running : Held;
+    // Unlike Pause, Hold shows its new status only once the report is written and handed over.
+    if (report)
+        report(released);
+    engine.ShowChannelStatus(channel);
     return released;
 }
 
@@ -61,7 +68,9 @@ bool StopChannel(ChannelEngine& engine, int channel) {
     engine.display().setChannelCaption(channel, ChannelCaption(channel, 0));
     c.status = Stopped;
     engine.ShowChannelStatus(channel);
-    engine.SendGeneratorCommand(channel, GeneratorSetting::Frequency, 0.0);
+    // Stop goes on as well: the bank names a failing port, and the next tick sends 0 Hz again unless
+    // 0 Hz was the last frequency it sent.
+    std::ignore = engine.SendGeneratorCommand(channel, GeneratorSetting::Frequency, 0.0);
     c.stepIndex = 1;
     c.elapsed = 0.0f;
     if (const auto first = c.steps.row(1))

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace halvex {
 
 // The operator's channel operations, on the engine's side: status transitions, the commands they send
@@ -21,9 +23,10 @@ bool StartChannel(ChannelEngine& engine, int channel, const QString& repeatProgr
 // Pause: a paused channel resumes, any other pauses. Paints the status. Returns true when it resumed.
 bool PauseChannel(ChannelEngine& engine, int channel);
 
-// Hold: a held channel is released, any other is held. Does not paint (the window paints after the
-// report). Returns true when it was released.
-bool HoldChannel(ChannelEngine& engine, int channel);
+// Hold: a held channel is released, any other is held; then `report` runs (the run log and the e-mail,
+// told whether the channel was released) and the status is painted after it. Returns true when it was
+// released.
+bool HoldChannel(ChannelEngine& engine, int channel, const std::function<void(bool released)>& report = {});
 
 // Stop: caption back to 0 %, Stopped and painted, 0 Hz sent at once (outside the write flag and without
 // touching the last sent frequency, so the next tick confirms it), and the position back to step 1.

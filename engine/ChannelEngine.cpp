@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace halvex {
 
@@ -263,7 +264,9 @@ void ChannelEngine::RunChannel(int h, bool sendCommands) {
 
     if (sendCommands && c.outputFrequency != c.lastSentFrequency) {
         values.WriteInProgress = true;
-        SendGeneratorCommand(h, GeneratorSetting::Frequency, c.outputFrequency);
+        // A failed write needs nothing more here: the bank names the failing port, and the next change
+        // of frequency is sent again.
+        std::ignore = SendGeneratorCommand(h, GeneratorSetting::Frequency, c.outputFrequency);
         values.WriteInProgress = false;
         // Recorded even when the write failed, so a dead port is not hammered with the same command.
         c.lastSentFrequency = c.outputFrequency;

@@ -46,7 +46,7 @@ public:
     void ResetValues();
 
     // Sets one setting of a channel's generator, a frequency through the channel's multiplier.
-    SendResult SendGeneratorCommand(int channel, GeneratorSetting setting, double value);
+    [[nodiscard]] SendResult SendGeneratorCommand(int channel, GeneratorSetting setting, double value);
 
     // Told when a running step's frequency, with the channel's multiplier, cannot be written as a
     // command of the channel's generator model: the generator gets 0 Hz for that step instead. Told once per

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <tuple>
 
 // halvex.engine: what the generator search and the watch over the found generators see.
 Q_LOGGING_CATEGORY(lcEngine, "halvex.engine", QtInfoMsg)
@@ -81,7 +82,8 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
                 ++found_;
                 if (!engine_.values.WriteInProgress) {
                     engine_.values.WriteInProgress = true;
-                    engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0);
+                    // The search goes on: the bank names a port that fails in the device list it shows.
+                    std::ignore = engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0);
                     engine_.values.WriteInProgress = false;
                 }
             } else {
@@ -244,9 +246,15 @@ bool GeneratorDiscovery::FinishReconnect(int i) {
 bool GeneratorDiscovery::BringBack(int i, const GeneratorModel& model) {
     GeneratorBank& bank = engine_.bank();
     bank.setModel(i, model);
+    // Still marked gone while it is brought to the channel's state, so that a write that fails now tells
+    // nothing new: a generator that does not take these commands is not back, and is tried again later.
+    if (!BringToChannelState(i)) {
+        qCDebug(lcEngine) << "channel" << i + 1
+                          << "reopened its port, but its generator takes no commands yet";
+        return false;
+    }
     bank.setGeneratorGone(i, false);
     qCInfo(lcEngine) << "channel" << i + 1 << "has its generator back";
-    BringToChannelState(i);
     view_.generatorBack(i);
     return true;
 }
@@ -258,7 +266,7 @@ void GeneratorDiscovery::ReconnectGone() {
             Reconnect(i);
 }
 
-void GeneratorDiscovery::BringToChannelState(int i) {
+bool GeneratorDiscovery::BringToChannelState(int i) {
     ChannelState& c = engine_.channels[std::size_t(i)];
     double hertz = 0.0;
     if (c.status == Running)
@@ -267,14 +275,18 @@ void GeneratorDiscovery::BringToChannelState(int i) {
         hertz = c.lastSentFrequency;
     engine_.values.WriteInProgress = true;
     // A channel that never had a program has no waveform or duty cycle of its own to give.
-    if (c.stepCount > 0) {
-        engine_.SendGeneratorCommand(i, GeneratorSetting::Waveform, c.waveform);
-        engine_.SendGeneratorCommand(i, GeneratorSetting::DutyCycle, c.dutyCycle);
-    }
-    engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, hertz);
+    const bool settings =
+        c.stepCount == 0 ||
+        (engine_.SendGeneratorCommand(i, GeneratorSetting::Waveform, c.waveform) == SendResult::Sent &&
+         engine_.SendGeneratorCommand(i, GeneratorSetting::DutyCycle, c.dutyCycle) == SendResult::Sent);
+    const bool frequency =
+        settings && engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, hertz) == SendResult::Sent;
     engine_.values.WriteInProgress = false;
+    if (!frequency)
+        return false;
     // What the generator now has: the tick sends again when the frequency changes.
     c.lastSentFrequency = hertz;
+    return true;
 }
 
 void GeneratorDiscovery::SendIdentification(bool showNumbers) {
@@ -283,14 +295,17 @@ void GeneratorDiscovery::SendIdentification(bool showNumbers) {
         const ChannelState& c = engine_.channels[std::size_t(i)];
         if (!c.GeneratorPresent || c.status == Running)
             continue;
+        // Nothing more for a command that fails here: the operator is looking at the generators and sees
+        // the one that does not show its number, or keeps showing it, and the bank names its port.
         if (showNumbers)
-            engine_.bank().SendGeneratorCommand(i, GeneratorSetting::Frequency, double(i + 1) / 100.0, 1.0);
+            std::ignore = engine_.bank().SendGeneratorCommand(i, GeneratorSetting::Frequency,
+                                                              double(i + 1) / 100.0, 1.0);
         else if (c.status == Held)
             // The tick sends a held channel nothing until it is released: it gets back the frequency it
             // was holding here, or its generator would stay silent all that time.
-            engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, c.lastSentFrequency);
+            std::ignore = engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, c.lastSentFrequency);
         else
-            engine_.bank().SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0, 1.0);
+            std::ignore = engine_.bank().SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0, 1.0);
     }
 }
 
@@ -301,14 +316,19 @@ void GeneratorDiscovery::IdentifyPorts() {
     SendIdentification(false);
 }
 
-void GeneratorDiscovery::SilenceAllGenerators() {
+QList<int> GeneratorDiscovery::SilenceAllGenerators() {
     // One pulled adapter must not leave the generators after it running: every one is sent 0 Hz, also
     // one plugged back in since the watch last looked.
     ReconnectGone();
+    QList<int> notSilenced;
     for (int i = 0; i <= HighestChannel; ++i) {
-        if (engine_.channels[std::size_t(i)].GeneratorPresent)
-            engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0);
+        if (engine_.channels[std::size_t(i)].GeneratorPresent &&
+            engine_.SendGeneratorCommand(i, GeneratorSetting::Frequency, 0.0) != SendResult::Sent) {
+            qCWarning(lcEngine) << "channel" << i + 1 << "could not be set to 0 Hz";
+            notSilenced.append(i);
+        }
     }
+    return notSilenced;
 }
 
 QString ClampGeneratorCount(const QString& text) {

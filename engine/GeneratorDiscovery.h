@@ -3,6 +3,7 @@
 
 #include "engine/ChannelEngine.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -71,8 +72,9 @@ public:
     // its multiplier), every other one's 0 Hz.
     void IdentifyPorts();
 
-    // 0 Hz to every generator, in channel order; a failed write does not stop the others.
-    void SilenceAllGenerators();
+    // 0 Hz to every generator, in channel order; a failed write does not stop the others. Returns the
+    // channels whose generator the 0 Hz did not reach: they may go on sending after the program ends.
+    [[nodiscard]] QList<int> SilenceAllGenerators();
 
     // One look at every found generator, without writing to it. A port that has hung up (its adapter
     // pulled out) marks its channel as gone and tells the view once; the tick goes on running the
@@ -88,8 +90,9 @@ public:
     // back by another path that maps to the channel), and a generator found there that no other channel
     // owns is opened with its model's line settings and brought to the channel's state: its waveform and
     // duty cycle (when the channel has had a program), then the frequency it should be sending (Running: the
-    // current one; Held: the held one; Stopped or Paused: 0 Hz). Returns whether the generator is back.
-    // A reopening the watch has begun on the helper thread is waited for and finished here.
+    // current one; Held: the held one; Stopped or Paused: 0 Hz). Returns whether the generator is back: one
+    // that does not take those commands stays gone, and is tried again. A reopening the watch has begun on
+    // the helper thread is waited for and finished here.
     bool Reconnect(int channel);
 
     long GeneratorsFound() const { return found_; }
@@ -110,7 +113,8 @@ private:
     // The channel with a generator, other than `except`, whose open port holds the device `probe`
     // selects; -1 when none does.
     int OwnerOf(SerialPort& probe, int except = -1) const;
-    void BringToChannelState(int channel);
+    // Whether every command reached the generator.
+    bool BringToChannelState(int channel);
     void ReconnectGone();
     // The model of the generator a gone channel's port reaches again, when it may be reopened now.
     const GeneratorModel* ReturnedModel(int channel);

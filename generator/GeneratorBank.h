@@ -14,6 +14,9 @@
 
 namespace halvex {
 
+// Whether a command reached the channel's port. Every caller looks at it: the bank itself only names a
+// failing port to its failure observer, and each caller knows what else a command that did not arrive
+// costs the operator.
 enum class SendResult { Sent, NoPort, WriteFailed };
 
 // Shows the last command sent (the Advanced menu's two echo labels) while the menu is visible.
@@ -54,8 +57,8 @@ public:
     // Builds the model's command for the setting, resets the port, writes the line and echoes it. A
     // frequency the model cannot write goes out as 0 Hz. Stops at the first failure (no port, failed
     // write) and reports it; the echo then does not happen.
-    SendResult SendGeneratorCommand(int channel, GeneratorSetting setting, double value,
-                                    double multiplier = 1.0);
+    [[nodiscard]] SendResult SendGeneratorCommand(int channel, GeneratorSetting setting, double value,
+                                                  double multiplier = 1.0);
 
 private:
     std::array<std::unique_ptr<SerialPort>, Channels> ports_;

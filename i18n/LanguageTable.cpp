@@ -74,6 +74,7 @@ constexpr TableEntry kEntries[] = {
     {"ChannelDataNotWrittenText",
      "The names and e-mail addresses of the channels could not be saved in this file:"},
     {"QuitNotSavedText", "These files could not be saved; they keep what they held before:"},
+    {"QuitNotSilencedText", "These generators could not be set to 0 Hz and may go on sending:"},
     {"PortOwnedText", "already used by channel"},
     {"PortAccessDeniedText", "permission refused"},
     {"SerialAccessText",

@@ -14,7 +14,7 @@ namespace halvex {
 // without words when no language file can be read. Only the language loader sets texts.
 class LanguageTable {
 public:
-    static constexpr std::size_t KeyCount = 143;
+    static constexpr std::size_t KeyCount = 144;
     static const std::array<const char*, KeyCount>& Keys();
 
     // Every text in its built-in English.

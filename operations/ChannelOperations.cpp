@@ -43,11 +43,7 @@ ChannelOperations::ChannelOperations(ChannelEngine& engine, ChannelWindow& windo
                                      const OperatorFields& fields, const LanguageTable& texts,
                                      Services services, QString workingFolder)
     : engine_(engine), window_(window), fields_(fields), texts_(texts), services_(std::move(services)),
-      folder_(std::move(workingFolder)) {}
-
-QString ChannelOperations::defaultToolTip() const {
-    return texts_.text(u"DefaultControlToolTipText");
-}
+      folder_(std::move(workingFolder)), toolTips_(texts) {}
 
 int ChannelOperations::openChannel() const {
     return engine_.values.openChannel;
@@ -115,7 +111,7 @@ void ChannelOperations::LoadChannel(int i) {
     if (c.status == Stopped && c.clientNames != editor.names) {
         if (!services_.dialogs.ask(texts_.text(u"MSGBOX8TEXT"), texts_.text(u"MSGBOX8TITLE")))
             return;
-        view.toolTip = editor.names;
+        view.toolTip = toolTips_.Names(i, editor.names);
     }
     view.clientTitle = u' ' + QString::number(i + 1) + QStringLiteral("  ");
     engine_.ShowChannelStatus(i);
@@ -187,12 +183,8 @@ void ChannelOperations::LoadChannel(int i) {
     box.steps = StepListLines(c);
     box.programs = editor.setNames;
     openPrograms_ = box.programs;
-    if ((view.toolTip ? *view.toolTip : fields_.channelToolTip(i)) == defaultToolTip()) {
-        QString tip;
-        for (const QString& entry : box.programs)
-            tip += entry + u' ';
+    if (const std::optional<QString> tip = toolTips_.Programs(i, box.programs))
         view.toolTip = tip;
-    }
     box.selectedRow = std::max(c.stepIndex - 1, 0);
     box.elapsed = WholeSeconds(c.elapsed);
     view.box = box;
@@ -242,14 +234,14 @@ void ChannelOperations::Hold() {
     if (ch < 0)
         return;
     const OperatorEditor editor = fields_.editor();
-    const bool released = HoldChannel(engine_, ch);
-    WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
-    SendEmailReport(
-        {AboutText(), QString(),
-         released ? QStringLiteral("Your normal treatment program has resumed.")
-                  : QStringLiteral("Your treatment program has been locked at the current frequency.")},
-        editor.fields.emails);
-    engine_.ShowChannelStatus(ch);
+    HoldChannel(engine_, ch, [&](bool released) {
+        WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
+        SendEmailReport(
+            {AboutText(), QString(),
+             released ? QStringLiteral("Your normal treatment program has resumed.")
+                      : QStringLiteral("Your treatment program has been locked at the current frequency.")},
+            editor.fields.emails);
+    });
 }
 
 void ChannelOperations::Stop() {
@@ -274,7 +266,7 @@ void ChannelOperations::EraseChannel() {
     c.programErased = true;
     SaveChannelDataOrTell();
     window_.clearClient();
-    window_.setChannelToolTip(ch, defaultToolTip());
+    window_.setChannelToolTip(ch, toolTips_.Default(ch));
     DeleteChannelOptionFile(folder_, ch);
     window_.closeControlBox();
     engine_.values.openChannel = -1;

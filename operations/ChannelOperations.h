@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "operations/ChannelToolTips.h"
 #include "operations/ChannelWindow.h"
 #include "reporting/RunLog.h"
 
@@ -61,8 +62,8 @@ public:
     // false tells the caller that the names are not kept.
     [[nodiscard]] bool SaveChannelData();
 
-    // The default tooltip of a channel button (DefaultControlToolTipText).
-    QString defaultToolTip() const;
+    // What the channel buttons' tooltips stand for; start-up and a language load change them too.
+    ChannelToolTips& toolTips() { return toolTips_; }
 
 private:
     void WriteRunLog(RunLogKind kind, int channel, const OperatorEditor& editor);
@@ -77,6 +78,7 @@ private:
     Services services_;
     QString folder_;
     QStringList openPrograms_; // the program names the open channel's box shows (List9)
+    ChannelToolTips toolTips_;
 };
 
 } // namespace halvex

@@ -29,8 +29,6 @@ class OperatorFields {
 public:
     virtual ~OperatorFields() = default;
     virtual OperatorEditor editor() const = 0;
-    // The tooltip of channel button `channel`.
-    virtual QString channelToolTip(int channel) const = 0;
     // The control box: the selected row of the step list (List7, -1 for none) and the elapsed seconds
     // field (Text9) as typed.
     virtual int selectedStepRow() const = 0;

@@ -9,6 +9,7 @@
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
 #include "i18n/Messages.h"
+#include "operations/ChannelToolTips.h"
 #include "operations/ClientData.h"
 #include "operations/LifecycleView.h"
 #include "operations/OperationsLog.h"
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
+
+#include <tuple>
 
 namespace halvex {
 
@@ -105,11 +108,10 @@ bool Lifecycle::Start() {
             QStringLiteral(" - ") + texts.text(u"FilesFolderText") + u' ' + QDir::toNativeSeparators(folder_);
     view.setWindowCaption(caption);
     engine.values.openChannel = -1;
-    const QString defaultToolTip = texts.text(u"DefaultControlToolTipText");
     for (int i = 0; i < ChannelCount; ++i) {
         engine.channels[std::size_t(i)].GeneratorPresent = false;
         view.setChannelCaption(i, ChannelCaption(i, 0));
-        view.setChannelToolTip(i, defaultToolTip);
+        view.setChannelToolTip(i, parts_.toolTips.Default(i));
     }
 
     const QStringList names = BuildApplyTable(parts_.applyTable);
@@ -188,7 +190,7 @@ void Lifecycle::LoadChannelData() {
         c.clientNames = data->names[i];
         c.clientEmails = data->emails[i];
         if (!c.clientNames.isEmpty())
-            parts_.view.setChannelToolTip(i, c.clientNames);
+            parts_.view.setChannelToolTip(i, parts_.toolTips.Names(i, c.clientNames));
     }
 }
 
@@ -209,10 +211,17 @@ bool Lifecycle::Quit() {
         unsaved.append(ClientDataPath(folder_));
     // No tick may send a generator its frequency again once it is silent, while the reports go out.
     parts_.timer.setEnabled(false);
-    parts_.discovery.SilenceAllGenerators();
+    // A generator that 0 Hz did not reach goes on sending after the program has ended.
+    QStringList sending;
+    for (int channel : parts_.discovery.SilenceAllGenerators())
+        sending.append(texts.text(u"MSG15") + u' ' + QString::number(channel + 1));
+    QStringList told;
     if (!unsaved.isEmpty())
-        platform_.dialogs.tell(texts.text(u"QuitNotSavedText") + QStringLiteral("\n\n") + unsaved.join(u'\n'),
-                               MainWindowCaption());
+        told.append(texts.text(u"QuitNotSavedText") + QStringLiteral("\n\n") + unsaved.join(u'\n'));
+    if (!sending.isEmpty())
+        told.append(texts.text(u"QuitNotSilencedText") + QStringLiteral("\n\n") + sending.join(u'\n'));
+    if (!told.isEmpty())
+        platform_.dialogs.tell(told.join(QStringLiteral("\n\n")), MainWindowCaption());
     FinishMail();
     parts_.view.endProgram();
     return true;
@@ -220,7 +229,8 @@ bool Lifecycle::Quit() {
 
 void Lifecycle::SilenceForEnd() {
     parts_.timer.setEnabled(false);
-    parts_.discovery.SilenceAllGenerators();
+    // Nobody is left to be told: the discovery has logged each generator that 0 Hz did not reach.
+    std::ignore = parts_.discovery.SilenceAllGenerators();
 }
 
 void Lifecycle::FinishMail() {

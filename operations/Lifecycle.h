@@ -10,6 +10,7 @@ namespace halvex {
 
 class ApplyTable;
 class ChannelEngine;
+class ChannelToolTips;
 class Clock;
 class Dialogs;
 class GeneratorDiscovery;
@@ -38,6 +39,7 @@ public:
         ApplyTable& applyTable;
         LanguageTable& texts;
         LifecycleView& view;
+        ChannelToolTips& toolTips;
     };
     struct Platform {
         Dialogs& dialogs;
@@ -60,8 +62,8 @@ public:
 
     // The Quit button: after the operator's Yes, saves the configuration and the channel data, silences
     // every generator, waits a while for the e-mail reports still being sent, and ends. A save that
-    // fails is logged and the next step follows; the operator is told which files were not saved before
-    // the program ends. Returns whether it ended.
+    // fails is logged and the next step follows; the operator is told which files were not saved, and
+    // which generators 0 Hz did not reach, before the program ends. Returns whether it ended.
     bool Quit();
 
     // The program ends some other way (a signal, the end of the desktop session, a lost display): the

@@ -75,10 +75,6 @@ OperatorEditor ChannelController::editor() const {
     return e;
 }
 
-QString ChannelController::channelToolTip(int channel) const {
-    return window_.channelToolTip(channel);
-}
-
 int ChannelController::selectedStepRow() const {
     const QModelIndex current = window_.controlBox()->stepList()->currentIndex();
     return current.isValid() ? current.row() : -1;

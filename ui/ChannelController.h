@@ -46,13 +46,9 @@ public:
     // Returns whether the file was written.
     bool SaveChannelData() { return operations_.SaveChannelData(); }
 
-    // The default tooltip of a channel button (DefaultControlToolTipText).
-    QString defaultToolTip() const { return operations_.defaultToolTip(); }
-
 private:
     // OperatorFields
     OperatorEditor editor() const override;
-    QString channelToolTip(int channel) const override;
     int selectedStepRow() const override;
     QString elapsedText() const override;
 

@@ -64,7 +64,9 @@ Session::Session(QString workingDirectory, Platform platform)
     engine_.setUnsendableObserver(
         [this](int channel, int step) { addDeviceName(UnsendableStepText(texts_, channel, step)); });
     lifecycle_ = std::make_unique<Lifecycle>(
-        folder_, Lifecycle::Core{engine_, timer_, *discovery_, *applyTable_, texts_, *this},
+        folder_,
+        Lifecycle::Core{engine_, timer_, *discovery_, *applyTable_, texts_, *this,
+                        controller_->operations().toolTips()},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
     notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *this, folder_, platform_.clock);
@@ -104,6 +106,14 @@ void Session::applyLanguage(const LanguageLoad& load) {
     for (const ControlText& t : load.controlTexts) {
         switch (t.key->window) {
         case TextWindow::Main:
+            if (t.key->target == TextTarget::ChannelButtons && t.key->property == TextProperty::ToolTipText) {
+                // The words replace what every button's tooltip stood for; the buttons show it.
+                ChannelToolTips& tips = controller_->operations().toolTips();
+                tips.LanguageText(t.text);
+                for (int i = 0; i < ChannelCount; ++i)
+                    window_->setChannelToolTip(i, tips.text(i));
+                break;
+            }
             ApplyControlText(window_.get(), *t.key, t.text);
             break;
         case TextWindow::ChannelIdentifier:

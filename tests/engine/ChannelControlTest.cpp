@@ -3,10 +3,16 @@
 
 #include "engine/ChannelControl.h"
 
+#include <optional>
+
 namespace halvex::test {
 namespace {
 
 using ChannelControl = EngineFixture;
+
+bool Hold(ChannelEngine& engine, int channel) {
+    return HoldChannel(engine, channel);
+}
 
 QList<QByteArray> Take(FakeSerialPort& port) {
     QList<QByteArray> lines = port.writes;
@@ -50,16 +56,36 @@ TEST_F(ChannelControl, PauseAndHoldToggleTheirStatus) {
     const Case cases[] = {
         {Stopped, PauseChannel, Paused, false}, {Paused, PauseChannel, Running, true},
         {Running, PauseChannel, Paused, false}, {Held, PauseChannel, Paused, false},
-        {Stopped, HoldChannel, Held, false},    {Paused, HoldChannel, Held, false},
-        {Running, HoldChannel, Held, false},    {Held, HoldChannel, Running, true},
+        {Stopped, Hold, Held, false},           {Paused, Hold, Held, false},
+        {Running, Hold, Held, false},           {Held, Hold, Running, true},
     };
     FakeSerialPort& port = Attach(0);
     for (const Case& c : cases) {
         channel(0).status = c.from;
+        display.looks.clear();
         EXPECT_EQ(c.operation(engine, 0), c.back) << c.from;
         EXPECT_EQ(channel(0).status, c.to) << c.from;
+        EXPECT_EQ(display.looks.value(0), LookOfStatus(c.to)) << c.from << " is painted";
     }
     EXPECT_TRUE(port.writes.isEmpty());
+}
+
+// Hold's report (the run log, the e-mail) is made with the new status in place but still the old look;
+// the new look follows it.
+TEST_F(ChannelControl, HoldPaintsItsStatusAfterTheReport) {
+    Attach(0);
+    for (const int from : {Running, Held}) {
+        channel(0).status = from;
+        engine.ShowChannelStatus(0);
+        std::optional<bool> told;
+        const bool released = HoldChannel(engine, 0, [&](bool r) {
+            told = r;
+            EXPECT_EQ(channel(0).status, r ? Running : Held);
+            EXPECT_EQ(display.looks.value(0), LookOfStatus(from)) << "not painted before the report";
+        });
+        EXPECT_EQ(told, std::optional<bool>(released));
+        EXPECT_EQ(display.looks.value(0), LookOfStatus(channel(0).status));
+    }
 }
 
 TEST_F(ChannelControl, StopSilencesAndRewindsToStepOne) {

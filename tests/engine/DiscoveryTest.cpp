@@ -322,7 +322,7 @@ TEST_F(Discovery, SilencingGoesOnPastAFailedPort) {
     for (auto& [port, fake] : space.opened)
         fake->writes.clear();
     space.opened[3]->failWrites = true;
-    d.SilenceAllGenerators();
+    EXPECT_EQ(d.SilenceAllGenerators(), QList<int>{2}) << "port 3 is channel index 2";
     EXPECT_EQ(space.opened[7]->writes, QList<QByteArray>{"bf000000000\n"});
     EXPECT_EQ(space.opened[20]->writes, QList<QByteArray>{"bf000000000\n"});
 }
@@ -481,13 +481,40 @@ TEST_F(Watch, AGoneChannelStaysGoneUntilItsOwnGeneratorCanBeOpened) {
     EXPECT_EQ(view.back, QList<int>{2});
 }
 
+// A port that opens again is not yet a generator back: one that does not take the commands that bring
+// it to its channel's state stays gone (the operator is told nothing new), and is tried again.
+TEST_F(Watch, AGeneratorThatRefusesItsCommandsIsNotBack) {
+    QStringList failures;
+    bank.setFailureObserver([&](int channel, const QString&) { failures << QString::number(channel); });
+    channel(2).stepCount = 1;
+    space.pulled.insert(3);
+    Look(1);
+    space.pulled.erase(3);
+    FakeSerialPort& port = *space.opened[3];
+    for (const char* refused : {"bw", "bd", "bf"}) {
+        port.onWrite = [&](const QByteArray& line) { port.failWrites = line.startsWith(refused); };
+        Look(2 * GeneratorDiscovery::ReopenEveryLooks);
+        EXPECT_TRUE(bank.generatorGone(2)) << refused;
+        EXPECT_TRUE(view.back.isEmpty()) << refused;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << "its going has been told already";
+
+    port.onWrite = nullptr;
+    port.failWrites = false;
+    Writes(3).clear();
+    Look(GeneratorDiscovery::ReopenEveryLooks);
+    EXPECT_EQ(view.back, QList<int>{2});
+    EXPECT_FALSE(bank.generatorGone(2));
+    EXPECT_EQ(Writes(3).size(), 3) << "waveform, duty cycle and frequency";
+}
+
 // Rescan, Identify Ports and Quit's silencing reach a generator plugged back in before the watch's next
 // try.
 TEST_F(Watch, RescanIdentifyAndSilenceTakeUpAReturnedGeneratorAtOnce) {
     const std::function<void(GeneratorDiscovery&)> actions[] = {
         [](GeneratorDiscovery& d) { d.ScanForGenerators("2"); },
         [](GeneratorDiscovery& d) { d.IdentifyPorts(); },
-        [](GeneratorDiscovery& d) { d.SilenceAllGenerators(); },
+        [](GeneratorDiscovery& d) { EXPECT_TRUE(d.SilenceAllGenerators().isEmpty()); },
     };
     channel(2).stepCount = 1;
     channel(2).waveform = 2;

@@ -60,7 +60,7 @@ void ExpectCommandTexts() {
         auto owned = std::make_unique<FakeSerialPort>();
         FakeSerialPort* port = owned.get();
         bank.setPort(0, std::move(owned), DdsGeneratorModel());
-        bank.SendGeneratorCommand(0, c.setting, c.value, c.multiplier);
+        std::ignore = bank.SendGeneratorCommand(0, c.setting, c.value, c.multiplier);
         EXPECT_EQ(port->writes, QList<QByteArray>{QByteArray(c.text) + '\n'})
             << int(c.setting) << " " << c.value << " x" << c.multiplier;
     }
@@ -170,8 +170,8 @@ TEST(GeneratorCommand, EachChannelSpeaksItsOwnGeneratorsCommands) {
     EXPECT_EQ(&bank.model(2), &DdsGeneratorModel()); // no port yet
 
     for (int channel : {0, 1}) {
-        bank.SendGeneratorCommand(channel, GeneratorSetting::Frequency, 100, 2);
-        bank.SendGeneratorCommand(channel, GeneratorSetting::DutyCycle, 50);
+        std::ignore = bank.SendGeneratorCommand(channel, GeneratorSetting::Frequency, 100, 2);
+        std::ignore = bank.SendGeneratorCommand(channel, GeneratorSetting::DutyCycle, 50);
     }
     EXPECT_EQ(ddsPort->writes, (QList<QByteArray>{"bf000020000\n", "bd50\n"}));
     EXPECT_EQ(otherPort->writes, (QList<QByteArray>{"SET 0 200\r\n", "SET 2 50\r\n"}));
@@ -179,7 +179,7 @@ TEST(GeneratorCommand, EachChannelSpeaksItsOwnGeneratorsCommands) {
     // What a model cannot write is judged by that model, and its own 0 Hz goes out instead.
     EXPECT_TRUE(bank.CanSendFrequency(0, 600, 2));
     EXPECT_FALSE(bank.CanSendFrequency(1, 600, 2));
-    bank.SendGeneratorCommand(1, GeneratorSetting::Frequency, 600, 2);
+    std::ignore = bank.SendGeneratorCommand(1, GeneratorSetting::Frequency, 600, 2);
     EXPECT_EQ(otherPort->writes.value(2), QByteArray("SET 0 0\r\n"));
 }
 
@@ -245,18 +245,18 @@ TEST_F(SendCommand, TellsOnceWhenAPortStartsFailing) {
         [&](int channel, const QString& why) { told << QString::number(channel) + ": " + why; });
     port->failWrites = true;
     for (int i = 0; i < 5; ++i)
-        bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+        std::ignore = bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
     EXPECT_EQ(told, QStringList{"4: write refused"});
     port->failWrites = false;
-    bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+    std::ignore = bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
     port->failWrites = true;
-    bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+    std::ignore = bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
     EXPECT_EQ(told.size(), 2); // a new failure after a good write is told again
 
     // A generator that went and came back starts afresh: its next failure is told.
     bank.setGeneratorGone(4, true);
     bank.setGeneratorGone(4, false);
-    bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+    std::ignore = bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
     EXPECT_EQ(told.size(), 3);
 }
 
@@ -269,7 +269,7 @@ TEST_F(SendCommand, AWriteToAPulledAdapterIsLeftToTheWatchToTell) {
     bank.setGeneratorGone(4, true);
     port->gone = false;
     port->failWrites = true;
-    bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
+    std::ignore = bank.SendGeneratorCommand(4, GeneratorSetting::Frequency, 100, 1);
     EXPECT_TRUE(told.isEmpty()) << "nor is a marked channel's failure told again";
 }
 

@@ -80,8 +80,8 @@ TEST_F(TickThroughSerial, OneGeneratorServesOneChannel) {
     EXPECT_EQ(engine.bank().port(2), nullptr);
 
     for (int ch : {0, 1, 2})
-        engine.SendGeneratorCommand(ch, GeneratorSetting::Frequency, 100.0 * (ch + 1));
-    engine.SendGeneratorCommand(0, GeneratorSetting::Frequency, 7.0);
+        std::ignore = engine.SendGeneratorCommand(ch, GeneratorSetting::Frequency, 100.0 * (ch + 1));
+    std::ignore = engine.SendGeneratorCommand(0, GeneratorSetting::Frequency, 7.0);
     EXPECT_EQ(Received(1, 3), QStringList({"bf000000000", "bf000010000", "bf000000700"}));
 }
 

@@ -302,6 +302,35 @@ TEST_F(ChannelLoading, OptionNumbersFromAChannelFileKeepToTheRangesOfTypedOnes) 
     }
 }
 
+// What a button's tooltip stands for is kept by the operations, not read back from the button, which
+// shows more than its own text (the channel's state in words under it): a button that shows the default
+// text takes the programs at the channel's first load, whatever the window's tooltip reads.
+TEST_F(ChannelLoading, TheDefaultTooltipGivesWayToTheProgramsWhateverTheButtonShows) {
+    window.tips[0] = texts.text(u"DefaultControlToolTipText") + "\nStopped";
+    channel(0).clientNames = "Ann";
+    operations.LoadChannel(0);
+    EXPECT_EQ(window.tips[0], "Test pair Sweep ");
+}
+
+// A language's words for the channel buttons replace what every tooltip stood for, the default text
+// too: the next load keeps them. Erase Channel gives the default text back, which the load after it
+// replaces by the programs.
+TEST_F(ChannelLoading, ALanguagesButtonWordsStayUntilEraseGivesTheDefaultBack) {
+    channel(0).clientNames = "Ann";
+    operations.toolTips().LanguageText("Kanal");
+    EXPECT_EQ(operations.toolTips().text(0), "Kanal");
+    operations.LoadChannel(0);
+    ASSERT_EQ(engine.values.openChannel, 0);
+    EXPECT_EQ(operations.toolTips().text(0), "Kanal") << "kept by the load";
+
+    operations.EraseChannel();
+    EXPECT_EQ(window.tips[0], texts.text(u"DefaultControlToolTipText"));
+    window.setSelection({"Test pair", "Sweep"}, {"727;60", "100-200;60"});
+    operations.LoadChannel(0);
+    EXPECT_EQ(window.tips[0], "Test pair Sweep ");
+    EXPECT_EQ(operations.toolTips().text(0), "Test pair Sweep ");
+}
+
 TEST_F(ChannelLoading, AnEmptySelectionOpensTheStoredProgramOrTellsThatNoneIsLoaded) {
     window.setSelection({}, {});
     channel(0).clientNames = "Ann";

@@ -11,6 +11,7 @@
 #include "generator/GeneratorBank.h"
 #include "generator/GeneratorModel.h"
 #include "i18n/LanguageTable.h"
+#include "operations/ChannelToolTips.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
 #include "persistence/ChannelFiles.h"
@@ -221,7 +222,7 @@ public:
             [this] { return std::make_unique<NamedPort>(generatorPorts, deniedPorts, busyPorts, note); },
             texts, dialogs, view);
         lifecycle = std::make_unique<Lifecycle>(
-            folder, Lifecycle::Core{engine, timer, *discovery, applyTable, texts, view},
+            folder, Lifecycle::Core{engine, timer, *discovery, applyTable, texts, view, toolTips},
             Lifecycle::Platform{dialogs, mail, clock, guard, launcher, [this] { note("events"); }});
         lifecycle->setMailWaitMs(50);
         WatchFiles();
@@ -299,6 +300,7 @@ public:
     ChannelEngine engine{bank, applyTable};
     SchedulerTimer timer{engine};
     LanguageTable texts;
+    ChannelToolTips toolTips{texts};
     RecordingView view{note};
     NotingDialogs dialogs{note};
     NotingGuard guard{note};
@@ -655,6 +657,9 @@ TEST_F(LifecycleTest, TheChannelDataNamesTheButtonsOfTheChannelsThatHaveClients)
         EXPECT_EQ(engine.channels[std::size_t(channel)].clientNames, client.first);
         EXPECT_EQ(engine.channels[std::size_t(channel)].clientEmails, client.second);
         EXPECT_EQ(view.toolTips[channel], client.first.isEmpty() ? DefaultTip : client.first);
+        // A named button keeps its name when the channel is first loaded; only the default gives way.
+        EXPECT_EQ(toolTips.shows(channel),
+                  client.first.isEmpty() ? ChannelToolTips::Shows::Default : ChannelToolTips::Shows::Names);
     }
 }
 
@@ -739,14 +744,28 @@ TEST_F(QuitTest, EndsEvenWhenEveryWriteFailsAndSaysWhichSavesFailed) {
     ASSERT_EQ(caughtWarnings.size(), 2);
     EXPECT_TRUE(caughtWarnings[0].contains("configuration"));
     EXPECT_TRUE(caughtWarnings[1].contains("names and e-mail addresses"));
-    // The operator learns which files were not saved once the generators are silent, before the end.
+    // The operator learns which files were not saved, and which generators 0 Hz did not reach, once
+    // every generator has been sent it, before the end.
     const QString told = "tell:" + MainWindowCaption() + "|" + texts.text(u"QuitNotSavedText") + "\n\n" +
                          QDir::toNativeSeparators(dir.filePath("gone/HalvexConfig.txt")) + "\n" +
-                         QDir::toNativeSeparators(dir.filePath("gone/ChannelData.txt"));
+                         QDir::toNativeSeparators(dir.filePath("gone/ChannelData.txt")) + "\n\n" +
+                         texts.text(u"QuitNotSilencedText") + "\n\nChannel 2\nChannel 4";
     const qsizetype toldAt = log.indexOf(told);
     ASSERT_GE(toldAt, 0) << log.join("\n").toStdString();
     EXPECT_GT(toldAt, log.lastIndexOf(QRegularExpression("^write:")));
     EXPECT_LT(toldAt, log.indexOf("endProgram"));
+}
+
+// With the files saved, a generator that 0 Hz did not reach is told alone: it may go on sending after
+// the program has ended. The generator after it is silenced all the same.
+TEST_F(QuitTest, NamesTheGeneratorsItCouldNotSilence) {
+    static_cast<FakeSerialPort*>(bank.port(1))->failWrites = true;
+    dialogs.answers = {true};
+    ASSERT_TRUE(lifecycle->Quit());
+    EXPECT_EQ(dialogs.told, QStringList({MainWindowCaption() + "|" + texts.text(u"QuitNotSilencedText") +
+                                         "\n\nChannel 2"}));
+    EXPECT_EQ(static_cast<FakeSerialPort*>(bank.port(3))->writes.last(), "bf000000000\n");
+    EXPECT_LT(log.indexOf(QRegularExpression("^tell:")), log.indexOf("endProgram")) << "told before the end";
 }
 
 // Each save that fails is named alone; with both saved nothing is told.

@@ -72,10 +72,6 @@ public:
         e.controlBoxVisible = boxVisible;
         return e;
     }
-    QString channelToolTip(int channel) const override {
-        ++crossings;
-        return tips[std::size_t(channel)];
-    }
     int selectedStepRow() const override { return stepRow; }
     QString elapsedText() const override { return elapsed; }
 

@@ -11,6 +11,7 @@
 #include "ui/ClientPanel.h"
 #include "ui/ControlBox.h"
 #include "ui/DatabasePanel.h"
+#include "ui/LanguagePanel.h"
 #include "ui/ManualEntry.h"
 #include "ui/ProgramGraphView.h"
 
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTableView>
@@ -90,6 +92,18 @@ public:
 
     std::unique_ptr<Session> session;
 };
+
+// A language chosen while the program runs gives every channel button its words, in place of the default
+// text; the channel's first load then keeps them instead of naming the programs.
+TEST_F(ChannelRoad, TheLanguagesButtonWordsStayThroughAChannelLoad) {
+    const QString german = "Hier klicken, um diesen Kanal zu steuern";
+    QTest::mouseClick(window().languagePanel()->findChild<QRadioButton*>("Option10"), Qt::LeftButton);
+    ASSERT_EQ(window().channelToolTip(0), german);
+    DoubleClickLine(0);
+    QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
+    ASSERT_TRUE(window().controlBox()->isVisible());
+    EXPECT_EQ(window().channelToolTip(0), german);
+}
 
 TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
     DoubleClickLine(0); // "Test pair": 727,787=60 with a default dwell of 180

@@ -102,17 +102,17 @@ TEST_F(AdvancedMenuTest, EchoLabelsFollowCommandsOnlyWhileTheMenuIsVisible) {
     auto port = std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port"));
     bank.setPort(2, std::move(port), DdsGeneratorModel());
 
-    engine.SendGeneratorCommand(2, GeneratorSetting::Frequency, 1000);
+    std::ignore = engine.SendGeneratorCommand(2, GeneratorSetting::Frequency, 1000);
     EXPECT_EQ(text("Label22"), "");
     EXPECT_EQ(text("Label23"), "");
 
     Click("Command10");
-    engine.SendGeneratorCommand(2, GeneratorSetting::Frequency, 1000);
+    std::ignore = engine.SendGeneratorCommand(2, GeneratorSetting::Frequency, 1000);
     EXPECT_EQ(text("Label22"), "3");
     EXPECT_EQ(text("Label23"), "bf000100000");
 
     Click("Command11");
-    engine.SendGeneratorCommand(2, GeneratorSetting::Waveform, 2);
+    std::ignore = engine.SendGeneratorCommand(2, GeneratorSetting::Waveform, 2);
     EXPECT_EQ(text("Label23"), "bf000100000") << "a hidden menu keeps what it showed";
 }
 

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     if (mode == u"advanced") {
         window.findChild<QPushButton*>(QStringLiteral("Command10"))->click();
-        engine.SendGeneratorCommand(4, GeneratorSetting::Frequency, 787);
+        std::ignore = engine.SendGeneratorCommand(4, GeneratorSetting::Frequency, 787);
         window.findChild<QListWidget*>(QStringLiteral("List8"))
             ->addItems({QStringLiteral("Port 1: Prolific USB-to-Serial Comm Port"),
                         QStringLiteral("Port 2: Prolific USB-to-Serial Comm Port")});
