@@ -89,7 +89,7 @@ TEST_F(DatabasePanelTest, ReloadDatabaseReadsTheEditedFileAgain) {
 
     QFile::remove(folder.filePath(QStringLiteral("Frequencies.csv")));
     Click("Command17");
-    EXPECT_EQ(window.browserList().lines, QStringList{"Frequencies.csv NOT found"});
+    EXPECT_EQ(window.browserList().lines(window.database()), QStringList{"Frequencies.csv NOT found"});
     DoubleClickRow(find<QListView>("List1"), 0);
     EXPECT_EQ(window.selection().size(), 0) << "the not-found line picks nothing";
 }
