@@ -5,6 +5,7 @@
 #include "database/DatabaseBrowser.h"
 #include "support/TextFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace halvex {
@@ -169,7 +170,11 @@ void FrequencyDatabase::upperCaseRow(const char* line, qsizetype length) {
     const auto& upper = UpperBytes();
     const auto& bits = LetterBits();
     const qsizetype start = upperStart_.back();
-    upper_.resize(start + 2 * length + UpperPadding);
+    // Room for a line of "ß" only; grown by doubling, so a load allocates a few times, not once a row.
+    const qsizetype room = start + 2 * length + UpperPadding;
+    if (room > upper_.capacity())
+        upper_.reserve(std::max(room, 2 * upper_.capacity()));
+    upper_.resize(room);
     char* out = upper_.data() + start;
     LetterMask mask = 0;
     bool leaves = false;
