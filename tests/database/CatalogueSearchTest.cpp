@@ -33,7 +33,7 @@ protected:
         Add(QStringLiteral("\u00ff umlaut"), QStringLiteral("VEGA"), QStringLiteral("stays"));   // to 0x9F
         Add(QStringLiteral("Unknown code"), QStringLiteral("XYZ"), QStringLiteral("pulse"));
         // A text at the very end of a line, and one that would only run over into the next row.
-        Add(QStringLiteral("End"), QStringLiteral("cafl"), QStringLiteral("x"), QStringLiteral("7654321"));
+        Add(QStringLiteral("End"), QStringLiteral("cafl"), QStringLiteral("next"), QStringLiteral("7654321"));
         Add(QStringLiteral("Next"), QStringLiteral("QX"), QStringLiteral("y"));
     }
 
@@ -103,6 +103,29 @@ TEST_F(CatalogueSearch, ShowsTheRowsOfThePlainRuleTypedAndAlone) {
     EXPECT_EQ(Search(QStringLiteral("STRASSE")).size(), 1);
     EXPECT_TRUE(Search(QStringLiteral("4321NEXT")).isEmpty())
         << "a text never runs from one row into the next";
+}
+
+// The search text in the forms the rows are kept in: the code page's bytes of its upper case, or none.
+TEST(UpperSearchText, TakesTheCodePageBytesOfItsUpperCase) {
+    struct Case {
+        QString text;
+        bool inCodePage;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Abc 7"), true, "ABC 7"},
+        {QStringLiteral("stra\u00dfe"), true, "STRASSE"},
+        {QStringLiteral("\u00ff"), true, "\x9f"}, // to the capital that the code page holds at 0x9F
+        {QStringLiteral("\u20ac \u00e9"), true, "\x80 \xc9"},
+        {QStringLiteral("\u00b5"), false, ""}, // to a Greek capital
+        {QStringLiteral("a\u0192"), false, ""},
+    };
+    for (const Case& c : cases) {
+        const UpperText upper(c.text);
+        EXPECT_EQ(upper.wide(), c.text.toUpper());
+        EXPECT_EQ(upper.inCodePage(), c.inCodePage) << c.text.toStdString();
+        EXPECT_EQ(upper.bytes(), c.bytes) << c.text.toStdString();
+    }
 }
 
 TEST_F(CatalogueSearch, ANewRowForgetsTheRememberedSearches) {

@@ -39,6 +39,11 @@ class ListLineCases : public ::testing::TestWithParam<LineCase> {};
 TEST_P(ListLineCases, LaysOutTheColumns) {
     const LineCase& c = GetParam();
     EXPECT_EQ(ListLine(MakeSet(c.name, c.category, c.frequencies, c.dwell)), c.line) << c.what;
+    // The length the list lays its lines out by is worked out without making the line.
+    FrequencyDatabase db;
+    AppendSet(db, MakeSet(c.name, c.category, c.frequencies + QStringLiteral(",,"), c.dwell));
+    EXPECT_EQ(db.listLine(1), c.line) << c.what;
+    EXPECT_EQ(db.listLineLength(1), c.line.size()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, ListLineCases, ::testing::ValuesIn(kLineCases));

@@ -81,7 +81,7 @@ const LoadCase kLoadCases[] = {
      Invalid("frequencies.csv", 2, QString())},
     {"a line with empty frequencies is dropped without a row number",
      QStringList{Good1, QStringLiteral("Empty,CAFL,,d,,n,s,60"), QStringLiteral("Quotes,CAFL,,d,\"\",n,s,60"),
-                 Good2},
+                 QStringLiteral("Stars,CAFL,,d,\"**\",n,s,60"), Good2},
      std::nullopt,
      {Row1, Row2},
      {}},

@@ -40,7 +40,8 @@ TEST(LoadAllocations, DoNotGrowWithTheRows) {
     constexpr int Rows = 4000;
     QStringList lines;
     for (int n = 1; n <= Rows; ++n)
-        lines.append(QStringLiteral("\"Set %1, a name\",CAFL,%1,\"A description, with commas\","
+        lines.append(QStringLiteral("\"Set %1, a name\",CAFL,%1,\"A description, with commas, "
+                                    "\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df\","
                                     "\"727,787=60,1000-2000\",A note,,180")
                          .arg(n));
     WriteCatalogue(dir.filePath(QStringLiteral("Frequencies.csv")), lines);
