@@ -34,7 +34,7 @@ protected:
         Add(QStringLiteral("Unknown code"), QStringLiteral("XYZ"), QStringLiteral("pulse"));
         // A text at the very end of a line, and one that would only run over into the next row.
         Add(QStringLiteral("End"), QStringLiteral("cafl"), QStringLiteral("next"), QStringLiteral("7654321"));
-        Add(QStringLiteral("Next"), QStringLiteral("QX"), QStringLiteral("y"));
+        Add(QStringLiteral("Next"), QStringLiteral("QX"), QStringLiteral("y"), QStringLiteral("4321"));
     }
 
     void Add(const QString& name, const QString& code, const QString& description,
