@@ -48,7 +48,7 @@ BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& 
     BrowserList list;
     list.countText = DatabaseCountText(database, language);
     if (database.mainFileMissing) {
-        list.lines.append(MainFileMissingLine());
+        list.mainFileMissing = true;
         return list;
     }
 
@@ -61,20 +61,40 @@ BrowserList RebuildList(const FrequencyDatabase& database, const CategoryBoxes& 
     if (!anyShown)
         return list;
 
-    const UpperText search(Text1);
-    const int count = database.count();
-    list.lines.reserve(count);
-    list.viewRows.reserve(count);
-    for (int n = 1; n <= count; ++n) {
+    const auto passes = [&](int n) {
         const int box = database.categoryBox(n);
-        if (box < 0 || !shown[std::size_t(box)])
-            continue;
-        if (!database.upperLine(n).contains(search))
-            continue;
-        list.lines.append(database.listLine(n));
-        list.viewRows.append(n);
+        return box >= 0 && shown[std::size_t(box)];
+    };
+    const std::vector<int>* found = database.rowsContaining(UpperText(Text1));
+    if (found) {
+        list.viewRows.reserve(qsizetype(found->size()));
+        for (const int n : *found) {
+            if (passes(n))
+                list.viewRows.append(n);
+        }
+    } else {
+        list.viewRows.reserve(database.count());
+        for (int n = 1; n <= database.count(); ++n) {
+            if (passes(n))
+                list.viewRows.append(n);
+        }
     }
     return list;
+}
+
+QStringList BrowserList::lines(const FrequencyDatabase& database) const {
+    QStringList all;
+    for (int line = 0; line < lineCount(); ++line)
+        all.append(ListLineOf(database, *this, line));
+    return all;
+}
+
+QString ListLineOf(const FrequencyDatabase& database, const BrowserList& list, int line) {
+    if (list.mainFileMissing)
+        return line == 0 ? MainFileMissingLine() : QString();
+    if (line < 0 || line >= list.viewRows.size())
+        return {};
+    return database.listLine(list.viewRows[line]);
 }
 
 QString DescriptionText(const FrequencySet& set) {
@@ -92,7 +112,7 @@ std::optional<QString> ClickedDescription(const FrequencyDatabase& database, con
     const std::optional<int> row = RowOfLine(list, line);
     if (!row)
         return std::nullopt;
-    const FrequencySet* set = database.row(*row);
+    const std::optional<FrequencySet> set = database.row(*row);
     if (!set)
         return std::nullopt;
     return DescriptionText(*set);

@@ -14,14 +14,24 @@ namespace halvex {
 
 class LanguageTable;
 
-// What the database list shows: its lines, the row number behind each line, and the entry count.
+// What the database list shows: the row number behind each line, and the entry count. The lines
+// themselves are made from the rows when they are shown (ListLineOf), so a list of a million rows costs
+// a million numbers.
 struct BrowserList {
-    QStringList lines;   // the lines of the list (List1), or the single MainFileMissingLine()
     QList<int> viewRows; // line i shows database row viewRows[i]; empty while the file is missing
     QString countText;   // "MSG6: <count>" for Label3, the number of loaded rows (not the number shown)
+    bool mainFileMissing = false; // the list holds the single line MainFileMissingLine()
+
+    // The number of lines of the list (List1).
+    int lineCount() const { return mainFileMissing ? 1 : int(viewRows.size()); }
+    // Every line of the list, made at once: for tests and small lists.
+    QStringList lines(const FrequencyDatabase& database) const;
 
     friend bool operator==(const BrowserList&, const BrowserList&) = default;
 };
+
+// Line `line` of the list (0 to lineCount() - 1); an empty text past the end.
+QString ListLineOf(const FrequencyDatabase& database, const BrowserList& list, int line);
 
 // The list line of a set, in fixed-pitch columns:
 //

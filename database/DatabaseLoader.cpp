@@ -6,51 +6,37 @@
 #include "support/Dialogs.h"
 #include "support/TextFile.h"
 
-#include <array>
-
 namespace halvex {
 
 namespace {
 
-constexpr int Separators = 7;
+constexpr int SeparatorCount = 7;
 
 // Finds the separating commas of a line. The quote state is the loader's, not the line's: an odd number
 // of quotes leaves it inside for the next line. Stops counting past the seventh, since such a line ends
 // the load anyway.
-int FindSeparators(QStringView line, bool& insideQuotes, std::array<qsizetype, Separators + 1>& at) {
+int FindSeparators(const char* line, qsizetype length, bool& insideQuotes, Separators& at) {
     int found = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == u'"') {
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = line[i];
+        if (c == '"') {
             insideQuotes = !insideQuotes;
-        } else if (c == u',' && !insideQuotes) {
+        } else if (c == ',' && !insideQuotes) {
+            if (found == SeparatorCount)
+                return found + 1;
             at[std::size_t(found++)] = i;
-            if (found > Separators)
-                return found;
         }
     }
     return found;
 }
 
-FrequencySet CutFields(const QString& line, const std::array<qsizetype, Separators + 1>& at) {
-    std::array<QString, Separators + 1> fields;
-    qsizetype start = 0;
-    for (int f = 0; f <= Separators; ++f) {
-        const qsizetype end = f < Separators ? at[std::size_t(f)] : line.size();
-        fields[std::size_t(f)] = CleanField(QStringView(line).sliced(start, end - start));
-        start = end + 1;
+// Whether the frequencies field holds anything once its quotes and asterisks are gone.
+bool HasFrequencies(const char* line, const Separators& at) {
+    for (qsizetype i = at[3] + 1; i < at[4]; ++i) {
+        if (line[i] != '"' && line[i] != '*')
+            return true;
     }
-    FrequencySet set;
-    set.name = std::move(fields[0]);
-    set.category = std::move(fields[1]);
-    set.number = std::move(fields[2]);
-    set.description = std::move(fields[3]);
-    set.frequencies = std::move(fields[4]);
-    set.note = std::move(fields[5]);
-    set.spare = std::move(fields[6]);
-    set.dwell = std::move(fields[7]);
-    set.line = line;
-    return set;
+    return false;
 }
 
 // A message box lays out every character it is given: a line of megabytes (a file that is no catalogue
@@ -64,7 +50,7 @@ enum class FileOutcome { Done, Missing, Stopped };
 FileOutcome ReadCatalogue(FrequencyDatabase& database, const QString& folder, const QString& askedName,
                           bool& insideQuotes, const LanguageTable& language, Dialogs& dialogs,
                           DatabaseLoadResult& result) {
-    const TextFileContent content = ReadTextLines(FindFileNoCase(folder, askedName));
+    TextFileBytes content = ReadTextBytes(FindFileNoCase(folder, askedName));
     if (content.error == FileError::Missing)
         return FileOutcome::Missing;
     if (content.error != FileError::None) {
@@ -80,28 +66,32 @@ FileOutcome ReadCatalogue(FrequencyDatabase& database, const QString& folder, co
         return FileOutcome::Stopped;
     }
 
-    database.reserve(database.count() + int(content.lines.size()));
-    std::array<qsizetype, Separators + 1> at{};
-    for (qsizetype number = 1; number <= content.lines.size(); ++number) {
-        const QString& line = content.lines[number - 1];
-        if (FindSeparators(line, insideQuotes, at) != Separators) {
-            const QString message = InvalidLineMessage(askedName, int(number), line, language);
+    // The rows keep the file's own bytes; lines end as every text file of the program ends them.
+    const QByteArray& bytes = database.keepFile(std::move(content.bytes));
+    const QByteArrayView lineEnd = bytes.contains("\r\n") ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    database.reserve(database.count() + int(bytes.size() / 128));
+    Separators at{};
+    qsizetype start = 0;
+    for (int number = 1; start < bytes.size(); ++number) {
+        qsizetype end = bytes.indexOf(lineEnd, start);
+        if (end < 0)
+            end = bytes.size();
+        const char* line = bytes.constData() + start;
+        const qsizetype length = end - start;
+        start = end + lineEnd.size();
+        if (FindSeparators(line, length, insideQuotes, at) != SeparatorCount) {
+            const QString text = DecodeWindows1252(QByteArray(line, length));
+            const QString message = InvalidLineMessage(askedName, number, text, language);
             qCInfo(lcDatabase).noquote() << message;
             result.outcome = DatabaseLoadResult::Outcome::InvalidLine;
             result.fileName = askedName;
-            result.lineNumber = int(number);
-            result.line = line;
+            result.lineNumber = number;
+            result.line = text;
             dialogs.tell(message, language.text(u"MSGBOX3TITLE"));
             return FileOutcome::Stopped;
         }
-        FrequencySet set = CutFields(line, at);
-        if (set.dwell.isEmpty())
-            set.dwell = QStringLiteral("180");
-        if (set.frequencies.isEmpty())
-            continue;
-        while (set.frequencies.endsWith(u','))
-            set.frequencies.chop(1);
-        database.append(std::move(set));
+        if (HasFrequencies(line, at))
+            database.appendRow(line, length, at);
     }
     return FileOutcome::Done;
 }

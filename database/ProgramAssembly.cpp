@@ -70,13 +70,13 @@ std::vector<Item> ScanItems(QStringView text, const FrequencySet* set) {
     return items;
 }
 
-const FrequencySet* RowOfEntry(const ProgramSelection& selection, qsizetype k,
-                               const FrequencyDatabase& database) {
+std::optional<FrequencySet> RowOfEntry(const ProgramSelection& selection, qsizetype k,
+                                       const FrequencyDatabase& database) {
     if (k >= selection.rows.size())
-        return nullptr;
+        return std::nullopt;
     const double number = LeadingNumber(selection.rows[k]);
     if (number != std::floor(number))
-        return nullptr;
+        return std::nullopt;
     return database.row(RoundToInt32(number));
 }
 
@@ -110,7 +110,8 @@ ProgramTotal AssembleProgram(ProgramSelection& selection, const FrequencyDatabas
     entries.reserve(std::size_t(selection.frequencies.size()));
     double stepsPerPass = 0.0;
     for (qsizetype k = 0; k < selection.frequencies.size(); ++k) {
-        entries.push_back(ScanItems(selection.frequencies[k], RowOfEntry(selection, k, database)));
+        const std::optional<FrequencySet> set = RowOfEntry(selection, k, database);
+        entries.push_back(ScanItems(selection.frequencies[k], set ? &*set : nullptr));
         if (setRepeats > 0 && itemRepeats > 0)
             stepsPerPass += setRepeats * itemRepeats * double(entries.back().size());
     }

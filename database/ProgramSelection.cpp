@@ -6,7 +6,7 @@
 namespace halvex {
 
 bool PickSet(ProgramSelection& selection, const FrequencyDatabase& database, int row) {
-    const FrequencySet* set = database.row(row);
+    const std::optional<FrequencySet> set = database.row(row);
     if (!set)
         return false;
     selection.names.append(set->name + QStringLiteral(" (") + set->category + u')');

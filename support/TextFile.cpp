@@ -110,8 +110,8 @@ QStringList FindFilesNoCase(const QString& folder, const QString& name) {
     return paths;
 }
 
-TextFileContent ReadTextLines(const QString& path) {
-    TextFileContent result;
+TextFileBytes ReadTextBytes(const QString& path) {
+    TextFileBytes result;
     QFile file(path);
     if (!file.exists()) {
         result.error = FileError::Missing;
@@ -122,12 +122,21 @@ TextFileContent ReadTextLines(const QString& path) {
         result.errorText = file.errorString();
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    result.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = FileError::Unreadable;
         result.errorText = file.errorString();
     }
-    result.lines = SplitLines(DecodeWindows1252(bytes));
+    return result;
+}
+
+TextFileContent ReadTextLines(const QString& path) {
+    TextFileBytes read = ReadTextBytes(path);
+    TextFileContent result;
+    result.error = read.error;
+    result.errorText = read.errorText;
+    if (read.error != FileError::Missing)
+        result.lines = SplitLines(DecodeWindows1252(read.bytes));
     return result;
 }
 

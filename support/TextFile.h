@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,15 @@ struct TextFileContent {
 
 // Reads a whole file as lines. A missing file reports Missing with no lines.
 TextFileContent ReadTextLines(const QString& path);
+
+// Reads a whole file's Windows-1252 bytes as they are, for a reader that keeps them (a large catalogue);
+// errors as ReadTextLines reports them. Its lines end as the rule above says.
+struct TextFileBytes {
+    FileError error = FileError::None;
+    QByteArray bytes;
+    QString errorText;
+};
+TextFileBytes ReadTextBytes(const QString& path);
 
 // Rewrites a whole file atomically: the new content goes into a new file beside it, which replaces the
 // old one only once every byte of it is on disk. A full disk, a short write or a crash in the middle

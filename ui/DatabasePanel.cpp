@@ -8,6 +8,7 @@
 #include "ui/WidgetColours.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,7 @@ DatabasePanel::DatabasePanel(QWidget* surface) : QObject(surface) {
     SetBaseColour(list_, colours::White);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list_->setUniformItemSizes(true);
     model_ = new BrowserListModel(this);
     list_->setModel(model_);
 
@@ -147,8 +149,19 @@ void DatabasePanel::setAllBoxes(bool ticked) {
         emit filterChanged();
 }
 
-void DatabasePanel::showLines(QStringList lines) {
-    model_->setLines(std::move(lines));
+void DatabasePanel::showList(const FrequencyDatabase& database, BrowserList list) {
+    model_->setLineSize({});
+    model_->setList(database, std::move(list));
+    if (model_->rowCount() == 0)
+        return;
+    // Every line is one size: the first line's height, and the width of the longest line, so the view
+    // lays out a million lines without measuring each.
+    const QModelIndex first = model_->index(0, 0);
+    const QSize size = list_->sizeHintForIndex(first);
+    const QFontMetrics metrics = list_->fontMetrics();
+    const int margin = size.width() - metrics.horizontalAdvance(first.data().toString());
+    const int widest = metrics.horizontalAdvance(QString(model_->longestLine(), u'M')) + margin;
+    model_->setLineSize(QSize(std::max(size.width(), widest), size.height()));
 }
 
 void DatabasePanel::showDescription(const QString& text) {

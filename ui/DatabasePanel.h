@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/CategoryBoxes.h"
+#include "database/DatabaseBrowser.h"
 
 #include <QObject>
 #include <QString>
@@ -40,8 +41,8 @@ public:
     // changed.
     void setAllBoxes(bool ticked);
 
-    // The lines of List1, all at once.
-    void showLines(QStringList lines);
+    // The lines of List1, all at once: `list` made from `database`, which must outlive the list.
+    void showList(const FrequencyDatabase& database, BrowserList list);
     // Label17.
     void showDescription(const QString& text);
 

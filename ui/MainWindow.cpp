@@ -319,7 +319,7 @@ void MainWindow::ReloadFromMenu() {
 
 void MainWindow::RebuildDatabaseList() {
     browserList_ = RebuildList(database_, databasePanel_->boxes(), databasePanel_->searchText(), language_);
-    databasePanel_->showLines(browserList_.lines);
+    databasePanel_->showList(database_, browserList_);
     advancedMenu_->setCountText(browserList_.countText);
 }
 

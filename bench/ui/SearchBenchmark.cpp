@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One character typed into the search field of the real main window, offscreen, with a catalogue of
-// 20,000 sets loaded: the list is rebuilt and its view painted again. The figure that matters is the time
-// per keystroke, which must stay within one frame (16 ms); the median, 90th percentile and worst
-// keystroke are reported as counters.
+// Keystrokes in the search field of the real main window with the generated catalogue of 100,000 sets
+// loaded: each key is timed from the key press until the list has been rebuilt and its view painted
+// again. The figure that matters is the time per keystroke, which must stay within one frame (16 ms):
+// the median, the 99th percentile and the worst keystroke are reported as counters. The operator types
+// a ten-letter word a character at a time and deletes it again, then a number; every key of it is timed.
+#include "BenchmarkCatalogue.h"
+
 #include "database/ApplyTable.h"
 #include "engine/ChannelEngine.h"
 #include "generator/GeneratorBank.h"
@@ -11,11 +14,12 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -33,49 +37,27 @@ public:
     bool ask(const QString&, const QString&) override { return false; }
 };
 
-// A catalogue shaped like a real one: every category, names with numbers in them, eight to twelve
-// frequencies with sweeps and dwells. The same file on every run.
-void WriteCatalogue(const QString& path, int rows) {
-    static const char* const codes[] = {"PROV", "BIO",  "VEGA", "CAFL", "XTRA", "CUST",
-                                        "ODD",  "TALO", "QX",   "KHZ",  "ALT"};
-    static const char* const words[] = {"Aura",   "Balance", "Circulation", "Digestion", "Energy", "Focus",
-                                        "Growth", "Harmony", "Immune",      "Joint",     "Kidney", "Lymph"};
-    QByteArray text;
-    unsigned seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 100000u; };
-    for (int i = 1; i <= rows; ++i) {
-        QByteArray frequencies;
-        const int items = 8 + int(next() % 5);
-        for (int k = 0; k < items; ++k) {
-            if (k)
-                frequencies += ',';
-            frequencies += QByteArray::number(10 + next() % 20000);
-            if (k % 5 == 4)
-                frequencies += '-' + QByteArray::number(20000 + next() % 5000);
-            if (k % 3 == 2)
-                frequencies += '=' + QByteArray::number(60 + next() % 600);
-        }
-        text += '"' + QByteArray(words[i % 12]) + ' ' + QByteArray::number(i) + " " + words[(i / 12) % 12] +
-                "\"," + codes[i % 11] + ',' + QByteArray::number(i) + ",\"Description of set " +
-                QByteArray::number(i) + ", for testing\",\"" + frequencies + "\",A note,," +
-                QByteArray::number(60 * (1 + i % 5)) + "\r\n";
+QString CatalogueFolder(int rows) {
+    const QString catalogue = bench::BenchmarkCataloguePath(rows);
+    const QString folder = QFileInfo(catalogue).absolutePath() + QStringLiteral("/window-%1").arg(rows);
+    const QString file = folder + QStringLiteral("/Frequencies.csv");
+    if (!QFileInfo::exists(file)) {
+        QDir().mkpath(folder);
+        if (!QFile::link(catalogue, file) && !QFile::copy(catalogue, file))
+            qFatal("no benchmark catalogue at %s: build the bench_catalogues target", qPrintable(catalogue));
     }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
+    return folder;
 }
 
 void BM_TypeSearchCharacter(benchmark::State& state) {
-    QTemporaryDir folder;
-    WriteCatalogue(folder.filePath(QStringLiteral("Frequencies.csv")), 20000);
-
+    const int rows = int(state.range(0));
     LanguageTable language;
     SilentDialogs dialogs;
     MainWindow window(language, dialogs);
-    window.setWorkingFolder(folder.path());
+    window.setWorkingFolder(CatalogueFolder(rows));
     window.ReloadDatabase();
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window) || window.database().count() != 20000) {
+    if (!QTest::qWaitForWindowExposed(&window) || window.database().count() != rows) {
         state.SkipWithError("the window or the catalogue did not come up");
         return;
     }
@@ -83,15 +65,20 @@ void BM_TypeSearchCharacter(benchmark::State& state) {
     auto* list = window.findChild<QListView*>(QStringLiteral("List1"));
     search->setFocus();
 
-    // The operator types "727", which narrows the list step by step, and deletes it again, which widens
-    // it back to all 20,000 lines.
-    const int keys[] = {'7', '2', '7', Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace};
+    std::vector<int> keys;
+    for (const char c : QByteArrayLiteral("calibratio"))
+        keys.push_back(c);
+    keys.insert(keys.end(), 10, Qt::Key_Backspace);
+    for (const char c : QByteArrayLiteral("727"))
+        keys.push_back(c);
+    keys.insert(keys.end(), 3, Qt::Key_Backspace);
+
     std::vector<double> ms;
     std::size_t k = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        const int key = keys[k++ % std::size(keys)];
+        const int key = keys[k++ % keys.size()];
         if (key == Qt::Key_Backspace)
             QTest::keyClick(search, Qt::Key_Backspace);
         else
@@ -101,12 +88,12 @@ void BM_TypeSearchCharacter(benchmark::State& state) {
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["max_ms"] = ms.back();
-    state.counters["rows_shown_last"] = double(window.browserList().viewRows.size());
+    state.counters["keys"] = double(ms.size());
 }
 
-BENCHMARK(BM_TypeSearchCharacter)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_TypeSearchCharacter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1300);
 
 } // namespace

@@ -238,6 +238,14 @@ class Program:
 
     def double_click(self, obj):
         x, y, width, height = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # A row as wide as the list's longest line reaches past the list's right edge: click the part of
+        # it that shows.
+        if obj.parent is not None:
+            px, _, pwidth, _ = obj.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if pwidth > 0:
+                left, right = max(x, px), min(x + width, px + pwidth)
+                if right > left:
+                    x, width = left, right - left
         subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
                         "click", "--repeat", "2", "--delay", "50", "1"], check=True)
         self.pump()

@@ -39,6 +39,11 @@ class ListLineCases : public ::testing::TestWithParam<LineCase> {};
 TEST_P(ListLineCases, LaysOutTheColumns) {
     const LineCase& c = GetParam();
     EXPECT_EQ(ListLine(MakeSet(c.name, c.category, c.frequencies, c.dwell)), c.line) << c.what;
+    // The length the list lays its lines out by is worked out without making the line.
+    FrequencyDatabase db;
+    AppendSet(db, MakeSet(c.name, c.category, c.frequencies + QStringLiteral(",,"), c.dwell));
+    EXPECT_EQ(db.listLine(1), c.line) << c.what;
+    EXPECT_EQ(db.listLineLength(1), c.line.size()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, ListLineCases, ::testing::ValuesIn(kLineCases));
@@ -50,13 +55,13 @@ protected:
         const char* codes[] = {"PROV", "BIO", "VEGA", "CAFL", "XTRA", "CUST", "ODD",
                                "TALO", "QX",  "KHZ",  "ALT",  "XYZ",  "cafl"};
         for (const char* code : codes)
-            db.append(MakeSet(QStringLiteral("Set ") + QLatin1StringView(code), QLatin1StringView(code),
-                              QStringLiteral("100")));
+            AppendSet(db, MakeSet(QStringLiteral("Set ") + QLatin1StringView(code), QLatin1StringView(code),
+                                  QStringLiteral("100")));
         // Rows 14 to 16 hold 727 in the name, the description and the frequencies.
-        db.append(MakeSet(QStringLiteral("Tone 727"), QStringLiteral("KHZ"), QStringLiteral("100")));
-        db.append(MakeSet(QStringLiteral("Plain"), QStringLiteral("ALT"), QStringLiteral("100"),
-                          QStringLiteral("180"), QStringLiteral("near 727 hz")));
-        db.append(MakeSet(QStringLiteral("Pair"), QStringLiteral("BIO"), QStringLiteral("727,787")));
+        AppendSet(db, MakeSet(QStringLiteral("Tone 727"), QStringLiteral("KHZ"), QStringLiteral("100")));
+        AppendSet(db, MakeSet(QStringLiteral("Plain"), QStringLiteral("ALT"), QStringLiteral("100"),
+                              QStringLiteral("180"), QStringLiteral("near 727 hz")));
+        AppendSet(db, MakeSet(QStringLiteral("Pair"), QStringLiteral("BIO"), QStringLiteral("727,787")));
     }
 
     BrowserList Rebuild(const CategoryBoxes& boxes, const QString& search = {}) {
@@ -87,14 +92,15 @@ TEST_F(BrowserFixture, EachBoxShowsItsCodesComparedUpperCased) {
     const BrowserList all = Rebuild(CategoryBoxes::AllTicked());
     EXPECT_FALSE(all.viewRows.contains(12)) << "XYZ never shows";
     EXPECT_EQ(all.viewRows.size(), 15);
-    ASSERT_EQ(all.lines.size(), all.viewRows.size());
-    EXPECT_EQ(all.lines[all.viewRows.indexOf(13)], db.listLine(13));
-    EXPECT_TRUE(all.lines[all.viewRows.indexOf(13)].contains(QStringLiteral("cafl")));
+    const QStringList lines = all.lines(db);
+    ASSERT_EQ(lines.size(), all.viewRows.size());
+    EXPECT_EQ(lines[all.viewRows.indexOf(13)], db.listLine(13));
+    EXPECT_TRUE(lines[all.viewRows.indexOf(13)].contains(QStringLiteral("cafl")));
 }
 
 TEST_F(BrowserFixture, NoBoxTickedShowsNothingButStillCountsTheRows) {
     const BrowserList list = Rebuild(CategoryBoxes::NoneTicked());
-    EXPECT_TRUE(list.lines.isEmpty());
+    EXPECT_EQ(list.lineCount(), 0);
     EXPECT_TRUE(list.viewRows.isEmpty());
     EXPECT_EQ(list.countText, QStringLiteral("Database Entries: 16"));
 }
@@ -111,9 +117,9 @@ TEST_F(BrowserFixture, SearchFindsTheTextAnywhereInTheLineWhateverTheCase) {
 
 // Windows-1252 text upper-cases beyond Latin-1 in places ("ÿ" to U+0178): such lines are searched too.
 TEST_F(BrowserFixture, SearchIgnoresCaseBeyondAscii) {
-    db.append(MakeSet(QStringLiteral("Cr\u00e8me"), QStringLiteral("TALO"), QStringLiteral("1")));
-    db.append(
-        MakeSet(QStringLiteral("Na\u00efve \u00ff \u20ac"), QStringLiteral("TALO"), QStringLiteral("2")));
+    AppendSet(db, MakeSet(QStringLiteral("Cr\u00e8me"), QStringLiteral("TALO"), QStringLiteral("1")));
+    AppendSet(
+        db, MakeSet(QStringLiteral("Na\u00efve \u00ff \u20ac"), QStringLiteral("TALO"), QStringLiteral("2")));
     EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("CR\u00c8ME")).viewRows, (QList<int>{17}));
     EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("\u00ff")).viewRows, (QList<int>{18}));
     EXPECT_EQ(Rebuild(CategoryBoxes{}, QStringLiteral("na\u00cfve")).viewRows, (QList<int>{18}));
@@ -125,7 +131,7 @@ TEST_F(BrowserFixture, MissingMainFileShowsOneLineThatLeadsNowhere) {
     FrequencyDatabase missing;
     missing.mainFileMissing = true;
     const BrowserList list = RebuildList(missing, CategoryBoxes{}, QString(), language);
-    EXPECT_EQ(list.lines, QStringList{QStringLiteral("Frequencies.csv NOT found")});
+    EXPECT_EQ(list.lines(missing), QStringList{QStringLiteral("Frequencies.csv NOT found")});
     EXPECT_TRUE(list.viewRows.isEmpty());
     EXPECT_EQ(list.countText, QStringLiteral("Database Entries: 0"));
     EXPECT_EQ(RowOfLine(list, 0), std::nullopt);
@@ -133,7 +139,8 @@ TEST_F(BrowserFixture, MissingMainFileShowsOneLineThatLeadsNowhere) {
 }
 
 TEST_F(BrowserFixture, ClickShowsDescriptionAndNote) {
-    db.append(MakeSet(QStringLiteral("Described"), QStringLiteral("TALO"), QStringLiteral("1"),
+    AppendSet(db,
+              MakeSet(QStringLiteral("Described"), QStringLiteral("TALO"), QStringLiteral("1"),
                       QStringLiteral("60"), QStringLiteral("What it is"), QStringLiteral("How to use it")));
     const BrowserList list = Rebuild(Only("Check8"));
     ASSERT_EQ(list.viewRows, (QList<int>{8, 17}));

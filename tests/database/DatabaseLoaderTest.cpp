@@ -81,7 +81,7 @@ const LoadCase kLoadCases[] = {
      Invalid("frequencies.csv", 2, QString())},
     {"a line with empty frequencies is dropped without a row number",
      QStringList{Good1, QStringLiteral("Empty,CAFL,,d,,n,s,60"), QStringLiteral("Quotes,CAFL,,d,\"\",n,s,60"),
-                 Good2},
+                 QStringLiteral("Stars,CAFL,,d,\"**\",n,s,60"), Good2},
      std::nullopt,
      {Row1, Row2},
      {}},
@@ -152,7 +152,7 @@ TEST_P(LoadDatabaseCases, LoadsTheRowsAndShowsAtMostOneMessage) {
         dialogs.expectTell(c.message, QStringLiteral("Error in Database"));
 
     FrequencyDatabase db;
-    db.append(MakeSet(QStringLiteral("left from before"), QStringLiteral("CAFL"), QStringLiteral("1")));
+    AppendSet(db, MakeSet(QStringLiteral("left from before"), QStringLiteral("CAFL"), QStringLiteral("1")));
     db.mainFileMissing = !c.mainFileMissing;
     const DatabaseLoadResult result = LoadDatabase(db, dir.path(), EnglishTable(), dialogs);
 
@@ -321,7 +321,7 @@ TEST(LoadDatabase, TheSampleCatalogueLoadsWithoutAMessageAndCoversEveryCategory)
     std::set<QString> codes;
     bool quotedComma = false, dwellOverride = false, sweep = false, rest = false;
     for (int n = 1; n <= db.count(); ++n) {
-        const FrequencySet& set = *db.row(n);
+        const FrequencySet set = *db.row(n);
         EXPECT_GE(CategoryBoxOf(set.category), 0) << set.line.toStdString();
         codes.insert(set.category.toUpper());
         quotedComma = quotedComma || set.frequencies.contains(u',');

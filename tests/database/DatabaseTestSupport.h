@@ -97,4 +97,16 @@ inline FrequencySet MakeSet(const QString& name, const QString& category, const 
     return set;
 }
 
+// Appends the row the loader makes of `set.line`, which must give back the set's own fields as the
+// loader keeps them (no trailing commas of the frequencies, "180" for an empty dwell).
+inline void AppendSet(FrequencyDatabase& database, const FrequencySet& set) {
+    ASSERT_TRUE(database.appendLine(set.line)) << set.line.toStdString();
+    FrequencySet kept = set;
+    while (kept.frequencies.endsWith(u','))
+        kept.frequencies.chop(1);
+    if (kept.dwell.isEmpty())
+        kept.dwell = QStringLiteral("180");
+    EXPECT_EQ(*database.row(database.count()), kept) << set.line.toStdString();
+}
+
 } // namespace halvex::test

@@ -68,7 +68,7 @@ class AssemblyCases : public ::testing::TestWithParam<AssemblyCase> {};
 TEST_P(AssemblyCases, ExpandsTheSetIntoStepLines) {
     const AssemblyCase& c = GetParam();
     FrequencyDatabase db;
-    db.append(MakeSet(QStringLiteral("Set"), QStringLiteral("CAFL"), c.frequencies, c.dwell));
+    AppendSet(db, MakeSet(QStringLiteral("Set"), QStringLiteral("CAFL"), c.frequencies, c.dwell));
     ProgramSelection selection;
     ASSERT_TRUE(PickSet(selection, db, 1));
 
@@ -106,7 +106,7 @@ TEST(DefaultDwell, ListsAndAssemblesTheSameSeconds) {
         EXPECT_EQ(ListLine(set).mid(33, 8).trimmed(), c.minutes);
 
         FrequencyDatabase db;
-        db.append(set);
+        AppendSet(db, set);
         ProgramSelection selection;
         ASSERT_TRUE(PickSet(selection, db, 1));
         (void)AssembleProgram(selection, db, Repeats("1", "1", "0"), EnglishTable());
@@ -117,10 +117,10 @@ TEST(DefaultDwell, ListsAndAssemblesTheSameSeconds) {
 class SelectionFixture : public ::testing::Test {
 protected:
     SelectionFixture() {
-        db.append(MakeSet(QStringLiteral("First"), QStringLiteral("CAFL"), QStringLiteral("100,200"),
-                          QStringLiteral("60")));
-        db.append(MakeSet(QStringLiteral("Second"), QStringLiteral("bio"), QStringLiteral("300=10,400"),
-                          QStringLiteral("30")));
+        AppendSet(db, MakeSet(QStringLiteral("First"), QStringLiteral("CAFL"), QStringLiteral("100,200"),
+                              QStringLiteral("60")));
+        AppendSet(db, MakeSet(QStringLiteral("Second"), QStringLiteral("bio"), QStringLiteral("300=10,400"),
+                              QStringLiteral("30")));
     }
     ProgramTotal Assemble(const ProgramOptions& options = {}) {
         return AssembleProgram(selection, db, options, language);
@@ -187,8 +187,8 @@ TEST_F(SelectionFixture, AfterAReloadEntriesTakeTheDwellOfTheirRowNumberOrLoseTh
     PickSet(selection, db, 2);
 
     FrequencyDatabase reloaded;
-    reloaded.append(
-        MakeSet(QStringLiteral("Other"), QStringLiteral("ALT"), QStringLiteral("999"), QStringLiteral("15")));
+    AppendSet(reloaded, MakeSet(QStringLiteral("Other"), QStringLiteral("ALT"), QStringLiteral("999"),
+                                QStringLiteral("15")));
     const ProgramTotal total = AssembleProgram(selection, reloaded, {}, language);
     // Row 1 now has dwell 15; row 2 is gone, so only 300=10 (its own dwell) is left of the second set.
     EXPECT_EQ(selection.steps, (QStringList{"100;15", "200;15", "300;10"}));
@@ -241,7 +241,7 @@ TEST_F(SelectionFixture, HugeRepeatsOfSetsThatEmitNothingFinishAtOnce) {
 TEST(ProgramTotal, TotalIsAddedUpInSinglePrecision) {
     // 0.1 s steps: a single-precision running sum drifts away from the exact 1000 s.
     FrequencyDatabase db;
-    db.append(MakeSet(QStringLiteral("Fine"), QStringLiteral("CAFL"), QStringLiteral("1=.1")));
+    AppendSet(db, MakeSet(QStringLiteral("Fine"), QStringLiteral("CAFL"), QStringLiteral("1=.1")));
     ProgramSelection selection;
     PickSet(selection, db, 1);
     const ProgramTotal total = AssembleProgram(selection, db, Repeats("10000", "1", "1"), EnglishTable());

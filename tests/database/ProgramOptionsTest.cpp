@@ -128,10 +128,10 @@ TEST(Presets, SetEveryControlInTheirOrder) {
 
 TEST(Presets, RemoteWithTwoSetsPlaysEachFrequencyTwiceAndEachSetFourTimesInOnePass) {
     FrequencyDatabase db;
-    db.append(MakeSet(QStringLiteral("A"), QStringLiteral("CAFL"), QStringLiteral("100,200"),
-                      QStringLiteral("60")));
-    db.append(
-        MakeSet(QStringLiteral("B"), QStringLiteral("KHZ"), QStringLiteral("300"), QStringLiteral("30")));
+    AppendSet(db, MakeSet(QStringLiteral("A"), QStringLiteral("CAFL"), QStringLiteral("100,200"),
+                          QStringLiteral("60")));
+    AppendSet(
+        db, MakeSet(QStringLiteral("B"), QStringLiteral("KHZ"), QStringLiteral("300"), QStringLiteral("30")));
     ProgramSelection selection;
     PickSet(selection, db, 1);
     PickSet(selection, db, 2);

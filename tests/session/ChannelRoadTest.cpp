@@ -415,7 +415,7 @@ TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
     EXPECT_FALSE(entry->isVisible());
     EXPECT_EQ(FileBytes("custom.csv"), "\"My set\",CUST,,\"\",\"727,787=60\",,,180\r\n");
     ASSERT_EQ(window().database().count(), 3);
-    EXPECT_TRUE(window().browserList().lines.last().startsWith("My set"));
+    EXPECT_TRUE(window().browserList().lines(window().database()).last().startsWith("My set"));
 }
 
 // Notes that close their record's quote and add records of their own: the channel loads what was picked,

@@ -345,7 +345,7 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     WriteConfig({"Option10=True", "Text5=1"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
-    EXPECT_EQ(session->window().browserList().lines.size(), 2);
+    EXPECT_EQ(session->window().browserList().lineCount(), 2);
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);

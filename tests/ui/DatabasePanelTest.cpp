@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace halvex::test {
 namespace {
@@ -89,9 +90,35 @@ TEST_F(DatabasePanelTest, ReloadDatabaseReadsTheEditedFileAgain) {
 
     QFile::remove(folder.filePath(QStringLiteral("Frequencies.csv")));
     Click("Command17");
-    EXPECT_EQ(window.browserList().lines, QStringList{"Frequencies.csv NOT found"});
+    EXPECT_EQ(window.browserList().lines(window.database()), QStringList{"Frequencies.csv NOT found"});
     DoubleClickRow(find<QListView>("List1"), 0);
     EXPECT_EQ(window.selection().size(), 0) << "the not-found line picks nothing";
+}
+
+// The list lays its lines out at one size without making a text of each: the height of one line and the
+// width of the longest, whichever line that is, so the horizontal scroll still reaches its end.
+TEST_F(DatabasePanelTest, EveryLineTakesTheSizeOfTheLongest) {
+    QByteArray catalogue = "\"Short\",PROV,1,\"D\",\"100\",,,60\r\n";
+    QByteArray frequencies;
+    for (int i = 0; i < 60; ++i)
+        frequencies += (i ? "," : "") + QByteArray::number(100000 + i);
+    catalogue += "\"Long\",BIO,2,\"D\",\"" + frequencies + "\",,,60\r\n";
+    WriteCatalogue(catalogue.constData());
+    window.ReloadDatabase();
+
+    auto* list = find<QListView>("List1");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_TRUE(list->uniformItemSizes());
+    const QString longest = ListLineOf(window.database(), window.browserList(), 1);
+    ASSERT_EQ(longest.size(), 41 + frequencies.size());
+    const QSize size = list->model()->index(0, 0).data(Qt::SizeHintRole).toSize();
+    EXPECT_GE(size.width(), list->fontMetrics().horizontalAdvance(longest));
+    EXPECT_EQ(size.height(), list->sizeHintForIndex(list->model()->index(1, 0)).height());
+
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(),
+              list->fontMetrics().horizontalAdvance(longest));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ public:
         QStringList names;
         for (int row : window.browserList().viewRows)
             names.append(window.database().row(row)->name);
-        EXPECT_EQ(find<QListView>("List1")->model()->rowCount(), window.browserList().lines.size());
+        EXPECT_EQ(find<QListView>("List1")->model()->rowCount(), window.browserList().lineCount());
         return names;
     }
 
