@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchmarkCatalogue.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <array>
 #include <cstdint>
 
@@ -110,7 +114,16 @@ QByteArray BenchmarkCatalogue(int rows) {
 }
 
 QString BenchmarkCataloguePath(int rows) {
-    return QStringLiteral(HALVEX_BENCH_CATALOGUES "/catalogue-%1.csv").arg(rows);
+    const QString path = QStringLiteral(HALVEX_BENCH_CATALOGUES "/catalogue-%1.csv").arg(rows);
+    // Written on first use, whole or not at all: a benchmark never reads half a catalogue.
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        const QByteArray bytes = BenchmarkCatalogue(rows);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            qFatal("cannot write the benchmark catalogue %s", qPrintable(path));
+    }
+    return path;
 }
 
 } // namespace halvex::bench

@@ -14,7 +14,8 @@ namespace halvex::bench {
 // count on every machine, so figures compare across runs.
 QByteArray BenchmarkCatalogue(int rows);
 
-// The catalogue files the build writes (catalogue-20000.csv and so on), in the folder the build names.
+// The file of that catalogue (catalogue-20000.csv and so on) in the build tree's bench/catalogues/,
+// written there on first use (or ahead by the target bench_catalogues).
 QString BenchmarkCataloguePath(int rows);
 
 } // namespace halvex::bench
