@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <future>
 #include <tuple>
 
 // halvex.engine: what the generator search and the watch over the found generators see.
@@ -34,11 +35,110 @@ GeneratorDiscovery::~GeneratorDiscovery() {
     helper_.waitForDone();
 }
 
+// The ports the search opens ahead of its walk. The walk takes each one up at its own place, in port
+// order, so the generators are opened, counted and sent their 0 Hz exactly as one walk opening each port
+// in turn would; only the waiting for the lock files runs side by side.
+class GeneratorDiscovery::OpensAhead {
+public:
+    OpensAhead() { pool_.setMaxThreadCount(OpensAtOnce); }
+    ~OpensAhead() {
+        // A port the walk did not take (its device changed meanwhile) is closed again.
+        pool_.waitForDone();
+    }
+    OpensAhead(const OpensAhead&) = delete;
+    OpensAhead& operator=(const OpensAhead&) = delete;
+
+    void Start(int channel, std::unique_ptr<SerialPort> port, const GeneratorModel& model,
+               const QString& device) {
+        Entry& e = entries_[std::size_t(channel)];
+        begun_[std::size_t(channel)] = true;
+        if (!device.isEmpty())
+            devices_.append(device);
+        auto ready = std::make_shared<std::promise<void>>();
+        e.ready = ready->get_future();
+        e.model = &model;
+        SerialPort* opening = port.get();
+        e.port = std::move(port);
+        pool_.start([opening, ready] {
+            opening->prepareOpen();
+            ready->set_value();
+        });
+    }
+    // The port opened ahead for `channel` with `model`'s line settings, once its waiting half is done;
+    // null when none was.
+    std::unique_ptr<SerialPort> Take(int channel, const GeneratorModel& model) {
+        Entry& e = entries_[std::size_t(channel)];
+        if (!e.port)
+            return nullptr;
+        e.ready.wait();
+        std::unique_ptr<SerialPort> port = std::move(e.port);
+        if (e.model != &model)
+            return nullptr;
+        return port;
+    }
+    // Whether the port of `channel` was begun ahead, taken by the walk since or not.
+    bool begun(int channel) const { return begun_[std::size_t(channel)]; }
+    // Whether a port begun ahead reaches `device`: a second path to it is not opened.
+    bool reaches(const QString& device) const { return !device.isEmpty() && devices_.contains(device); }
+
+private:
+    struct Entry {
+        std::unique_ptr<SerialPort> port;
+        const GeneratorModel* model = nullptr;
+        std::future<void> ready;
+    };
+    std::array<Entry, ChannelCount> entries_;
+    std::array<bool, ChannelCount> begun_{};
+    QStringList devices_;
+    QThreadPool pool_; // after the entries: it is done with every port before they go
+};
+
+void GeneratorDiscovery::OpenAhead(int from, const QString& expectedCount, OpensAhead& ahead) {
+    const double expected = LeadingNumber(expectedCount);
+    // A port that opens at once is opened by the walk itself, and nothing is asked of the ports ahead.
+    std::unique_ptr<SerialPort> port = makePort_();
+    if (!port || !port->opensInTwoHalves())
+        return;
+    std::unique_ptr<SerialPort> probe = makePort_();
+    if (!probe)
+        return;
+    long found = found_;
+    for (int i = from; i <= HighestChannel; ++i) {
+        if (engine_.channels[std::size_t(i)].GeneratorPresent)
+            continue;
+        if (ahead.begun(i)) {
+            ++found;
+        } else {
+            probe->setPortNumber(i + 1);
+            const GeneratorModel* model = FindGeneratorModel(probe->description());
+            const QString device = model ? probe->deviceIdentity() : QString();
+            if (model && OwnerOf(*probe) < 0 && !ahead.reaches(device)) {
+                if (!port)
+                    port = makePort_();
+                if (!port)
+                    return;
+                port->setPortNumber(i + 1);
+                port->setLineSettings(model->lineSettings());
+                ahead.Start(i, std::move(port), *model, device);
+                ++found;
+            }
+        }
+        // Where the walk may end, or waits for the operator's answer, nothing more is opened ahead. A port
+        // that then fails to open leaves the walk going on past this point, opening the rest itself.
+        if (found > 0 && double(found) == expected)
+            return;
+        if (found == 1 && expectedCount.isEmpty() && !moreAsked_)
+            return;
+    }
+}
+
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
     accessRefused_.clear();
     inUse_.clear();
     ReconnectGone();
+    OpensAhead ahead;
+    OpenAhead(0, expectedCount, ahead);
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
         view_.setSearchProgress(texts_.text(u"MSG12") + u' ' + QString::number(percent) + u' ' +
@@ -68,9 +168,11 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             view_.addDeviceProblem(ChannelOwnedLine(texts_, i + 1, owner + 1),
                                    QStringLiteral("port %1 already has this device open").arg(owner + 1));
         } else if (generator) {
-            std::unique_ptr<SerialPort> port = makePort_();
+            std::unique_ptr<SerialPort> port = ahead.Take(i, *model);
             bool opened = false;
             if (port) {
+                opened = port->finishOpen();
+            } else if ((port = makePort_())) {
                 port->setPortNumber(i + 1);
                 port->setLineSettings(model->lineSettings());
                 opened = port->open();
@@ -89,6 +191,9 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             } else {
                 // A generator that another program holds, or that this user may not open, is not
                 // counted; the device list names it and says so, and the search goes on.
+                // The walk now goes on past the point the ports ahead were opened to.
+                if (ahead.begun(i))
+                    OpenAhead(i + 1, expectedCount, ahead);
                 const QString why = port ? port->errorText() : QString();
                 qCWarning(lcEngine) << "port" << i + 1 << "could not be opened:" << why;
                 view_.addChannelDeviceName(i, name);
@@ -116,6 +221,7 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
             moreAsked_ = true;
             if (!more)
                 break;
+            OpenAhead(i + 1, expectedCount, ahead);
         }
     }
     view_.setGeneratorCount(texts_.text(u"MSG14") + QStringLiteral(" : ") + QString::number(found_));

@@ -108,7 +108,15 @@ public:
     const std::vector<RefusedPort>& PortsInUse() const { return inUse_; }
     bool MoreGeneratorsAsked() const { return moreAsked_; }
 
+    // How many ports the search opens at once ahead of its walk (their lock files wait for the disk).
+    static constexpr int OpensAtOnce = 8;
+
 private:
+    class OpensAhead;
+    // Starts opening, on helper threads, the ports from channel index `from` on that the walk will open:
+    // those whose device names a generator model that no other channel owns, up to where the walk would
+    // end or ask whether to search on.
+    void OpenAhead(int from, const QString& expectedCount, OpensAhead& ahead);
     void SendIdentification(bool showNumbers);
     // The channel with a generator, other than `except`, whose open port holds the device `probe`
     // selects; -1 when none does.

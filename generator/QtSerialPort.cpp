@@ -347,7 +347,29 @@ bool QtSerialPort::write(const QByteArray& bytes) {
     const qint64 waiting = port_->bytesToWrite();
     if (waiting + bytes.size() > QueueLimit)
         return Fail(QStringLiteral("%1 bytes already wait for %2").arg(waiting).arg(entry_.path));
-    if (port_->write(bytes) != bytes.size())
+    QByteArray rest = bytes;
+#ifdef Q_OS_UNIX
+    // With nothing queued the device takes the line at once, as it nearly always does: handed over
+    // directly, the write costs one system call. Queueing it in the serial layer first would wake the
+    // event loop to watch the device for every command, only to find the queue empty again.
+    if (waiting == 0) {
+        const ssize_t written = ::write(int(port_->handle()), bytes.constData(), std::size_t(bytes.size()));
+        if (written == bytes.size())
+            return true;
+        if (written < 0 && errno != EAGAIN && errno != EINTR) {
+            const QString text = qt_error_string(errno);
+            if (DeviceGone()) {
+                CloseGone(text);
+                return Fail(goneText_);
+            }
+            return Fail(text);
+        }
+        // What the device did not take waits in the queue; the event loop sends it.
+        if (written > 0)
+            rest = bytes.mid(written);
+    }
+#endif
+    if (port_->write(rest) != rest.size())
         return Fail(port_->errorString());
     if (!port_->flush() && port_->error() != QSerialPort::NoError) {
         const QString text = port_->errorString();

@@ -7,8 +7,10 @@
 #include "engine/GeneratorDiscovery.h"
 #include "i18n/LanguageTable.h"
 
+#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <map>
 #include <set>
@@ -357,6 +359,97 @@ private:
     QSemaphore& letGo_;
     bool& waitedOnTestThread_;
 };
+
+// Ports whose open waits for the disk, as a lock file synced there does. Each waiting half holds until
+// another one runs beside it (or a while has passed), and says which ports were begun and where.
+struct Waiting {
+    QMutex mutex;
+    QWaitCondition changed;
+    int inFlight = 0;
+    int mostAtOnce = 0;
+    std::set<int> begun;
+    bool onWalkThread = false;
+};
+
+class WaitingPort : public SpacePort {
+public:
+    WaitingPort(PortSpace& space, Waiting& waiting) : SpacePort(space), waiting_(waiting) {}
+    bool opensInTwoHalves() const override { return true; }
+    void prepareOpen() override {
+        QMutexLocker lock(&waiting_.mutex);
+        waiting_.begun.insert(portNumber());
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            waiting_.onWalkThread = true;
+        waiting_.mostAtOnce = std::max(waiting_.mostAtOnce, ++waiting_.inFlight);
+        waiting_.changed.wakeAll();
+        QDeadlineTimer deadline(500);
+        while (waiting_.inFlight < 2 && waiting_.changed.wait(&waiting_.mutex, deadline)) {
+        }
+        --waiting_.inFlight;
+    }
+    bool finishOpen() override { return SpacePort::open(); }
+    bool open() override {
+        prepareOpen();
+        return finishOpen();
+    }
+
+private:
+    Waiting& waiting_;
+};
+
+// The waiting halves of the ports the search opens run side by side, off the walk's thread, and only for
+// ports the walk itself opens: none past the expected count, none before the answer to whether to search
+// on. The generators are opened, counted and sent 0 Hz in port order as ever.
+TEST_F(Discovery, PortsThatWaitForTheDiskAreOpenedSideBySide) {
+    EnsureCoreApplication();
+    struct Case {
+        const char* count;
+        std::vector<bool> answers;
+        std::set<int> broken;
+        std::set<int> begun;
+        std::vector<int> found;
+    };
+    const Case cases[] = {
+        {"2", {}, {}, {3, 7}, {3, 7}},
+        {"3", {}, {}, {3, 7, 20}, {3, 7, 20}},
+        {"", {false}, {}, {3}, {3}},
+        {"", {true}, {}, {3, 7, 20}, {3, 7, 20}},
+        // A port that fails to open leaves the walk going on: the next generator is opened ahead then.
+        {"2", {}, {3}, {3, 7, 20}, {7, 20}},
+    };
+    for (const Case& t : cases) {
+        const std::string label = std::string("count \"") + t.count + "\"";
+        ChannelEngine fresh(bank, apply, &display);
+        Waiting waiting;
+        space.broken = t.broken;
+        space.opened.clear();
+        QList<int> written;
+        GeneratorDiscovery d(
+            fresh,
+            [&] {
+                auto port = std::make_unique<WaitingPort>(space, waiting);
+                port->onWrite = [&written, p = port.get()](const QByteArray&) {
+                    written.append(p->portNumber());
+                };
+                return port;
+            },
+            texts, dialogs, view);
+        dialogs.answers = {t.answers.begin(), t.answers.end()};
+        d.ScanForGenerators(t.count);
+        EXPECT_EQ(waiting.begun, t.begun) << label;
+        EXPECT_FALSE(waiting.onWalkThread) << label;
+        if (t.found.size() > 1) {
+            EXPECT_GE(waiting.mostAtOnce, 2) << label << ": the opens waited one after another";
+        }
+        EXPECT_EQ(d.GeneratorsFound(), long(t.found.size())) << label;
+        QList<int> found;
+        for (int port : t.found) {
+            EXPECT_TRUE(fresh.channels[std::size_t(port - 1)].GeneratorPresent) << label << " port " << port;
+            found.append(port);
+        }
+        EXPECT_EQ(written, found) << label << ": one 0 Hz to each, in port order";
+    }
+}
 
 // The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6), each on a device
 // of its own.

@@ -42,6 +42,19 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
     return __poll(fds, count, timeout);
 }
 
+// Counts the write(2) calls of the thread that sets gCountWrites, to any descriptor.
+namespace {
+thread_local bool gCountWrites = false;
+std::atomic<int> gWrites{0};
+} // namespace
+
+extern "C" ssize_t __write(int fd, const void* bytes, size_t size);
+extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
+    if (gCountWrites)
+        ++gWrites;
+    return __write(fd, bytes, size);
+}
+
 namespace halvex {
 namespace {
 
@@ -181,10 +194,16 @@ TEST_F(SerialThroughBank, WritesLeaveTheHangUpCheckToTheWatch) {
     ASSERT_GE(fd, 0);
     gPollsOfWatched = 0;
     gWatchedFd = fd;
+    gWrites = 0;
+    gCountWrites = true;
     for (int i = 0; i < 50; ++i) {
         port->resetBeforeWrite();
         EXPECT_TRUE(port->write("bf000000000\n"));
     }
+    gCountWrites = false;
+    // A line the device takes at once is one system call: the event loop is not woken to watch the
+    // device for it.
+    EXPECT_EQ(gWrites.load(), 50);
     const int pollsOfWrites = gPollsOfWatched.exchange(0);
     EXPECT_FALSE(port->hungUp());
     const int pollsOfWatch = gPollsOfWatched.load();
