@@ -21,6 +21,8 @@ if(NOT HALVEX_QT_DIR)
     endif()
 endif()
 set(HALVEX_QT_DIR ${HALVEX_QT_DIR} CACHE PATH "Qt built for Windows (its lib/cmake/Qt6 below it)")
+# CMake's compiler checks read this file again in a project of their own: they get the same Qt.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES HALVEX_QT_DIR)
 if(NOT EXISTS ${HALVEX_QT_DIR}/lib/cmake/Qt6/Qt6Config.cmake AND DEFINED ENV{HALVEX_MINGW_QT})
     execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/qt-mingw.sh --archive-only
                     RESULT_VARIABLE halvex_qt_result OUTPUT_VARIABLE halvex_qt_found OUTPUT_STRIP_TRAILING_WHITESPACE)
