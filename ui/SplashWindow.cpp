@@ -61,6 +61,9 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
 
 void SplashWindow::ShowStatus(const QString& status) {
     status_->setText(status);
+    // The search shows a status for every port: a splash already up only changes its text.
+    if (isVisible())
+        return;
     version_->setText(QStringLiteral("v") + VersionText());
     // The version is longer than the place the layout gives it. It grows to its text and stands right
     // under the product name, ending at the window's right margin, where it covers neither the name nor
