@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "database/DatabaseBrowser.h"
-#include "database/FrequencyDatabase.h"
 #include "database/OptionPresets.h"
-#include "database/ProgramAssembly.h"
 #include "database/ProgramOptions.h"
-#include "database/ProgramSelection.h"
 #include "engine/ChannelDisplay.h"
 #include "generator/GeneratorBank.h"
+#include "operations/Browsing.h"
 #include "ui/ChannelGrid.h"
 #include "ui/SettingControls.h"
 
@@ -46,9 +43,10 @@ struct RefreshRate;
 // objectName is its name in the language files and settings records; the channel buttons are all named
 // "Channel" and carry their index in the property "index".
 //
-// The window owns the database, the selection and the option controls; the engine owns the channels. The
-// window shows what the core works out and calls the core for every operator event.
-class MainWindow : public QMainWindow, public ChannelDisplay, public CommandEcho {
+// The window owns the option controls; the browsing (Browsing) owns the database, its list and the
+// selection, and the engine owns the channels. The window shows what the core works out and calls the
+// core for every operator event.
+class MainWindow : public QMainWindow, public ChannelDisplay, public CommandEcho, public BrowsingView {
     Q_OBJECT
 public:
     MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -59,31 +57,13 @@ public:
     void setEngine(ChannelEngine* engine);
     // The scheduler timer whose interval the refresh rate sets.
     void setSchedulerTimer(SchedulerTimer* timer);
-    // The folder the database files are read from; the current directory unless set.
-    void setWorkingFolder(const QString& folder);
-
-    // Loads the database files and rebuilds the list.
-    void ReloadDatabase();
-    // "Reload Database" (Command17): the same with the button disabled meanwhile. The custom-set window's
-    // reload runs it too.
-    void ReloadFromMenu();
-    // Rebuilds List1, its row map and Label3 from the database, the boxes and the search text.
-    void RebuildDatabaseList();
-    const FrequencyDatabase& database() const { return database_; }
-    const BrowserList& browserList() const { return browserList_; }
-
-    // Rebuilds the step list and Label18 from the selection and the repeat fields, and shows List2.
-    void Reassemble();
-    // Empties the selection and reassembles (a total of 0).
-    void ClearSelectedPrograms();
-    const ProgramSelection& selection() const { return selection_; }
-    // The lists themselves, for the channel files that fill them record by record. Reassemble() shows
-    // the result.
-    ProgramSelection& editSelection() { return selection_; }
+    // The browsing that the database panel, the client panel's list and the repeat fields hand their
+    // events to, and whose total the window shows now (nullptr: none).
+    void setBrowsing(Browsing* browsing);
 
     // The state of the option controls of the Program Options and Waveform panels; and the option
     // fields shown again from such a state (the waveform buttons are left as they stand).
-    ProgramOptions currentOptions() const;
+    ProgramOptions currentOptions() const override;
     void ShowOptions(const ProgramOptions& options);
     // Sets the preset's controls in their order, each reacting as to the operator's change.
     void ApplyPreset(Preset preset);
@@ -161,6 +141,13 @@ public:
     void setWriteConflicts(const QString& text) override;
     void showChannelStatus(int channel, const StatusLook& look) override;
 
+    // BrowsingView: what the operator browses by, and the list, the description and the total.
+    BrowseFilter browseFilter() const override;
+    void showBrowseList(const FrequencyDatabase& database, const BrowserList& list) override;
+    void showDescription(const QString& text) override;
+    void showAssembly(const QStringList& names, const QString& total, const QString& totalToolTip) override;
+    void setReloadEnabled(bool enabled) override;
+
     // CommandEcho: the Advanced menu's last command, shown only while the menu is visible.
     bool echoVisible() const override;
     void showEcho(int channelNumber, const QString& commandText) override;
@@ -189,7 +176,6 @@ private:
     void BuildTopRow(QWidget* surface);
     void ConnectPanels();
     void ShowPanelOnTop(QWidget* panel);
-    void PickLine(int line);
     void ShowIdentifier();
     void ResetValues();
     void FitToScreen(QScreen* screen);
@@ -206,11 +192,7 @@ private:
     Dialogs& dialogs_;
     ChannelEngine* engine_ = nullptr;
     SchedulerTimer* timer_ = nullptr;
-    QString workingFolder_;
-
-    FrequencyDatabase database_;
-    BrowserList browserList_;
-    ProgramSelection selection_;
+    Browsing* browsing_ = nullptr;
 
     QScrollArea* scroll_;
     QWidget* surface_;

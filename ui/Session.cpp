@@ -34,11 +34,12 @@ Session::Session(QString workingDirectory, Platform platform)
     : folder_(std::move(workingDirectory)), platform_(std::move(platform)),
       applyTable_(std::make_unique<ApplyTable>()), engine_(bank_, *applyTable_), timer_(engine_) {
     window_ = std::make_unique<MainWindow>(texts_, platform_.dialogs);
-    window_->setWorkingFolder(folder_);
     window_->setEngine(&engine_);
     window_->setSchedulerTimer(&timer_);
+    browsing_ = std::make_unique<Browsing>(texts_, platform_.dialogs, *window_, folder_);
+    window_->setBrowsing(browsing_.get());
     controller_ = std::make_unique<ChannelController>(
-        engine_, *window_, texts_,
+        engine_, *window_, *browsing_, texts_,
         ChannelController::Services{platform_.dialogs, platform_.mail, platform_.clock,
                                     [this] { LetEventsRun(); }},
         folder_);
@@ -78,7 +79,10 @@ Session::Session(QString workingDirectory, Platform platform)
     connect(&watch_, &QTimer::timeout, this, [this] { discovery_->WatchGenerators(); });
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    // The window outlives the browsing by a moment: no event of its own reaches it then.
+    window_->setBrowsing(nullptr);
+}
 
 void Session::LetEventsRun() {
     if (platform_.letEventsRun)
@@ -132,10 +136,10 @@ void Session::applyLanguage(const LanguageLoad& load) {
     if (manualEntry_)
         manualEntry_->setLanguage(texts_);
     window_->NameControls();
-    window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
+    window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, browsing_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.
-    window_->Reassemble();
+    browsing_->Reassemble();
     notices_->Retranslate();
     if (overview_)
         overview_->setLanguage();
@@ -226,7 +230,7 @@ void Session::showApplyPatterns(const QStringList& names, int selected) {
 }
 
 void Session::reloadDatabase() {
-    window_->ReloadDatabase();
+    browsing_->ReloadDatabase();
 }
 
 QString Session::refreshRateText() const {
@@ -246,7 +250,7 @@ Configuration Session::configuration() const {
 }
 
 void Session::showConfiguration(const Configuration& configuration) {
-    ShowConfiguration(*window_, configuration);
+    ShowConfiguration(*window_, browsing_->editSelection(), configuration);
 }
 
 void Session::endProgram() {
@@ -282,7 +286,7 @@ ManualEntry& Session::customEntry() {
     if (!manualEntry_) {
         // Its reload is the Advanced menu's "Reload Database", the same sequence.
         manualEntry_ = std::make_unique<ManualEntry>(
-            folder_, [this] { window_->ReloadFromMenu(); }, platform_.dialogs);
+            folder_, [this] { browsing_->ReloadFromMenu(); }, platform_.dialogs);
         ApplyBuiltInTexts(manualEntry_.get(), TextWindow::ManualEntry);
         manualEntry_->setLanguage(texts_);
     }

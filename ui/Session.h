@@ -6,6 +6,7 @@
 #include "engine/SchedulerTimer.h"
 #include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
+#include "operations/Browsing.h"
 #include "operations/GeneratorNotices.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
@@ -88,6 +89,7 @@ public:
     void setSimulatedBank(const QString& program) { simulatedBank_ = program; }
 
     MainWindow& window() { return *window_; }
+    Browsing& browsing() { return *browsing_; }
     ChannelEngine& engine() { return engine_; }
     SchedulerTimer& timer() { return timer_; }
     GeneratorDiscovery& discovery() { return *discovery_; }
@@ -162,6 +164,7 @@ private:
     ChannelEngine engine_;
     SchedulerTimer timer_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<Browsing> browsing_;
     std::unique_ptr<ChannelController> controller_;
     std::unique_ptr<GeneratorDiscovery> discovery_;
     std::unique_ptr<ManualEntry> manualEntry_;
