@@ -20,6 +20,7 @@
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/LanguagePanel.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/Pictures.h"
 #include "ui/PresetControls.h"
 #include "ui/ProgramOptionsPanel.h"
@@ -34,6 +35,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -590,6 +593,27 @@ void MainWindow::setWriteConflicts(const QString& text) {
 void MainWindow::showChannelStatus(int channel, const StatusLook& look) {
     controlBox_->paint(look);
     setChannelColour(channel, look.colour);
+}
+
+void MainWindow::addDeviceLine(const QString& line, const QString& why) {
+    QListWidget* list = advancedMenu_->portList();
+    list->addItem(line);
+    if (!why.isEmpty())
+        list->item(list->count() - 1)->setToolTip(why);
+}
+
+void MainWindow::showGeneratorNotice(const QString& title, const QString& text) {
+    if (!generatorNotice_) {
+        generatorNotice_ = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+        generatorNotice_->setAttribute(Qt::WA_DeleteOnClose);
+        generatorNotice_->setModal(false);
+        generatorNotice_->setWindowModality(Qt::NonModal);
+        connect(generatorNotice_, &QMessageBox::finished, this, &MainWindow::generatorNoticeClosed);
+    }
+    generatorNotice_->setWindowTitle(title);
+    generatorNotice_->setText(text);
+    ShowButtonTexts(*generatorNotice_, language_);
+    generatorNotice_->show();
 }
 
 bool MainWindow::echoVisible() const {

@@ -6,15 +6,19 @@
 #include "engine/ChannelDisplay.h"
 #include "generator/GeneratorBank.h"
 #include "operations/Browsing.h"
+#include "operations/GeneratorNotices.h"
 #include "ui/ChannelGrid.h"
 #include "ui/SettingControls.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
 
 class QLabel;
+
 class QScreen;
 class QScrollArea;
 class QPushButton;
@@ -46,7 +50,11 @@ struct RefreshRate;
 // The window owns the option controls; the browsing (Browsing) owns the database, its list and the
 // selection, and the engine owns the channels. The window shows what the core works out and calls the
 // core for every operator event.
-class MainWindow : public QMainWindow, public ChannelDisplay, public CommandEcho, public BrowsingView {
+class MainWindow : public QMainWindow,
+                   public ChannelDisplay,
+                   public CommandEcho,
+                   public BrowsingView,
+                   public GeneratorNoticeView {
     Q_OBJECT
 public:
     MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -111,7 +119,7 @@ public:
     // shows the description after its own text. channelToolTip() is the tooltip without the description.
     void setChannelToolTip(int channel, const QString& tip);
     QString channelToolTip(int channel) const;
-    void setChannelNote(int channel, const QString& note);
+    void setChannelNote(int channel, const QString& note) override;
 
     // Gives the controls that show no caption of their own (the channel buttons, some lists, the "-"
     // buttons) their names for a screen reader, and the channel buttons their state words, in the
@@ -148,6 +156,13 @@ public:
     void showAssembly(const QStringList& names, const QString& total, const QString& totalToolTip) override;
     void setReloadEnabled(bool enabled) override;
 
+    // GeneratorNoticeView: a line of the device list (List8), its tooltip the system's reason; and the
+    // one notice about generators, which blocks nothing (the channel note is setChannelNote above).
+    void addDeviceLine(const QString& line, const QString& why) override;
+    void showGeneratorNotice(const QString& title, const QString& text) override;
+    // The notice about generators while it is open; nullptr otherwise.
+    QMessageBox* generatorNotice() const { return generatorNotice_; }
+
     // CommandEcho: the Advanced menu's last command, shown only while the menu is visible.
     bool echoVisible() const override;
     void showEcho(int channelNumber, const QString& commandText) override;
@@ -161,6 +176,8 @@ signals:
     void rescanPortsClicked();
     void identifyPortsClicked();
     void languageChosen(int row);
+    // The operator closed the notice about generators.
+    void generatorNoticeClosed();
     // The window has closed for good: by UnloadWindow() or because the desktop session ended. Nothing
     // may run on without it.
     void closed();
@@ -193,6 +210,7 @@ private:
     ChannelEngine* engine_ = nullptr;
     SchedulerTimer* timer_ = nullptr;
     Browsing* browsing_ = nullptr;
+    QPointer<QMessageBox> generatorNotice_;
 
     QScrollArea* scroll_;
     QWidget* surface_;

@@ -70,7 +70,10 @@ Session::Session(QString workingDirectory, Platform platform)
                         controller_->operations().toolTips()},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
-    notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *this, folder_, platform_.clock);
+    // A pulled or returned generator: the watch tells the notices, which show it in the window.
+    notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *window_, folder_, platform_.clock);
+    discovery_->setWatchView(*notices_);
+    connect(window_.get(), &MainWindow::generatorNoticeClosed, this, [this] { notices_->NoticeClosed(); });
     // The overview is a window beside the program's others: it is reached by F2 from any of them.
     auto* overviewKey = new QShortcut(QKeySequence(Qt::Key_F2), window_.get());
     overviewKey->setContext(Qt::ApplicationShortcut);
@@ -265,8 +268,8 @@ void Session::End() {
     watch_.stop();
     if (overview_)
         overview_->hide();
-    if (generatorNotice_)
-        generatorNotice_->close();
+    if (QMessageBox* notice = window_->generatorNotice())
+        notice->close();
     if (manualEntry_)
         manualEntry_->hide();
     window_->channelIdentifier().hide();
@@ -335,40 +338,6 @@ void Session::ShowBankOverview() {
     overview_->show();
     overview_->raise();
     overview_->activateWindow();
-}
-
-void Session::generatorGone(int channel, const QString& why) {
-    notices_->Gone(channel, why);
-}
-
-void Session::generatorBack(int channel) {
-    notices_->Back(channel);
-}
-
-void Session::setChannelNote(int channel, const QString& note) {
-    window_->setChannelNote(channel, note);
-}
-
-void Session::addDeviceLine(const QString& line, const QString& why) {
-    if (why.isEmpty())
-        addDeviceName(line);
-    else
-        addDeviceProblem(line, why);
-}
-
-void Session::showGeneratorNotice(const QString& title, const QString& text) {
-    if (!generatorNotice_) {
-        generatorNotice_ =
-            new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window_.get());
-        generatorNotice_->setAttribute(Qt::WA_DeleteOnClose);
-        generatorNotice_->setModal(false);
-        generatorNotice_->setWindowModality(Qt::NonModal);
-        connect(generatorNotice_, &QMessageBox::finished, this, [this] { notices_->NoticeClosed(); });
-    }
-    generatorNotice_->setWindowTitle(title);
-    generatorNotice_->setText(text);
-    ShowButtonTexts(*generatorNotice_, texts_);
-    generatorNotice_->show();
 }
 
 } // namespace halvex
