@@ -258,7 +258,7 @@ void GeneratorDiscovery::WatchGenerators() {
         } else if (port->hungUp()) {
             bank.setGeneratorGone(i, true);
             qCWarning(lcEngine) << "channel" << i + 1 << "lost its generator:" << port->errorText();
-            view_.generatorGone(i, port->errorText());
+            watchView_->generatorGone(i, port->errorText());
         }
     }
 }
@@ -361,7 +361,7 @@ bool GeneratorDiscovery::BringBack(int i, const GeneratorModel& model) {
     }
     bank.setGeneratorGone(i, false);
     qCInfo(lcEngine) << "channel" << i + 1 << "has its generator back";
-    view_.generatorBack(i);
+    watchView_->generatorBack(i);
     return true;
 }
 

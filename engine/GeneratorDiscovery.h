@@ -20,8 +20,18 @@ class GeneratorModel;
 class LanguageTable;
 class SerialPort;
 
-// What the generator search shows while it runs.
-class DiscoveryView {
+// Who is told that a found generator has gone (`why` in the system's words), or is back and brought to
+// its channel's state. Its channel keeps its button all the while.
+class GeneratorWatchView {
+public:
+    virtual ~GeneratorWatchView() = default;
+    virtual void generatorGone(int channel, const QString& why) = 0;
+    virtual void generatorBack(int channel) = 0;
+};
+
+// What the generator search shows while it runs; unless the watch is given a view of its own
+// (setWatchView), it is told the watch's findings as well.
+class DiscoveryView : public GeneratorWatchView {
 public:
     virtual ~DiscoveryView() = default;
     virtual void setSearchProgress(const QString& text) = 0; // the splash window's status label
@@ -40,13 +50,11 @@ public:
         Q_UNUSED(why);
         addDeviceName(line);
     }
-    // A found generator has gone (`why` in the system's words), or is back and brought to its channel's
-    // state. Its channel keeps its button all the while.
-    virtual void generatorGone(int channel, const QString& why) {
+    void generatorGone(int channel, const QString& why) override {
         Q_UNUSED(channel);
         Q_UNUSED(why);
     }
-    virtual void generatorBack(int channel) { Q_UNUSED(channel); }
+    void generatorBack(int channel) override { Q_UNUSED(channel); }
 };
 
 // Finds the generators on serial ports 1 to 127 (port n is channel n - 1): a port whose device name is
@@ -85,6 +93,8 @@ public:
     static constexpr int WatchIntervalMs = 250;
     static constexpr int ReopenEveryLooks = 4;
     void WatchGenerators();
+    // Where the watch tells a generator's going and coming back: straight to those who tell the operator.
+    void setWatchView(GeneratorWatchView& view) { watchView_ = &view; }
 
     // Tries the port of a gone channel again: the port map is read afresh (a returning adapter may come
     // back by another path that maps to the channel), and a generator found there that no other channel
@@ -135,6 +145,7 @@ private:
     const LanguageTable& texts_;
     Dialogs& dialogs_;
     DiscoveryView& view_;
+    GeneratorWatchView* watchView_ = &view_;
     std::function<void()> letEventsRun_;
     std::unique_ptr<SerialPort> probe_; // never opened: it only asks for device names
     std::vector<RefusedPort> accessRefused_;

@@ -25,7 +25,7 @@ RunLogWindow ChannelClient(const ChannelState& c) {
 
 } // namespace
 
-void GeneratorNotices::Gone(int channel, const QString& why) {
+void GeneratorNotices::generatorGone(int channel, const QString& why) {
     if (channel < 0 || channel >= ChannelCount)
         return;
     const QString line = ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText");
@@ -36,7 +36,7 @@ void GeneratorNotices::Gone(int channel, const QString& why) {
     Tell(line);
 }
 
-void GeneratorNotices::Back(int channel) {
+void GeneratorNotices::generatorBack(int channel) {
     if (channel < 0 || channel >= ChannelCount)
         return;
     const QString line = ChannelPortLine(texts_, channel + 1, u"GeneratorBackText");

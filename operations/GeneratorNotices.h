@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/ChannelState.h"
+#include "engine/GeneratorDiscovery.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,14 +32,15 @@ public:
 // time, and one notice that blocks nothing lists what happened since the operator last closed it.
 // Whether a generator is gone is the bank's mark (GeneratorBank::generatorGone), which the generator
 // watch sets and clears; the notices tell each change of it once.
-class GeneratorNotices {
+class GeneratorNotices : public GeneratorWatchView {
 public:
     GeneratorNotices(const ChannelEngine& engine, const LanguageTable& texts, GeneratorNoticeView& view,
                      QString workingFolder, const Clock& clock);
 
-    // The bank has just marked the channel's generator as gone, or as back.
-    void Gone(int channel, const QString& why);
-    void Back(int channel);
+    // The generator watch has just marked the channel's generator as gone, or as back: it tells them here
+    // and the window shows them.
+    void generatorGone(int channel, const QString& why) override;
+    void generatorBack(int channel) override;
     // The operator closed the notice: the next one starts with a clean list.
     void NoticeClosed() { noticeLines_.clear(); }
     // The language changed: the notes of the channels still without their generator are shown anew.

@@ -20,9 +20,9 @@
 
 namespace halvex {
 
-ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, const LanguageTable& texts,
-                                     Services services, QString workingFolder)
-    : engine_(engine), texts_(texts), window_(window),
+ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, Browsing& browsing,
+                                     const LanguageTable& texts, Services services, QString workingFolder)
+    : engine_(engine), texts_(texts), window_(window), browsing_(browsing),
       operations_(engine, *this, *this, texts, std::move(services), std::move(workingFolder)) {
     connect(&window_, &MainWindow::channelButtonClicked, this, &ChannelController::LoadChannel);
     connect(&window_, &MainWindow::sendEmailClicked, this, &ChannelController::SendEmailClicked);
@@ -68,7 +68,7 @@ void ChannelController::AnnounceOpenChannel() {
 
 OperatorEditor ChannelController::editor() const {
     OperatorEditor e;
-    e.fields = ChannelOptionsFromWindow(window_);
+    e.fields = ChannelOptionsFromWindow(window_, browsing_.selection());
     e.applyPatternNames = window_.optionsPanel()->applyNames();
     e.captions = RunLogCaptionsFrom(window_);
     e.controlBoxVisible = window_.controlBox()->isVisible();
@@ -89,7 +89,7 @@ void ChannelController::showOptions(const ProgramOptions& options) {
 }
 
 void ChannelController::showLoadedChannel(const ChannelLoadView& view) {
-    ShowChannelOptions(window_, view.editor);
+    ShowChannelOptions(window_, browsing_.editSelection(), view.editor);
     window_.clientPanel()->setTitle(view.clientTitle);
     if (view.toolTip)
         window_.setChannelToolTip(view.channel, *view.toolTip);
@@ -99,7 +99,7 @@ void ChannelController::showLoadedChannel(const ChannelLoadView& view) {
         window_.SetMainControlsEnabled(true);
         return;
     }
-    window_.Reassemble();
+    browsing_.Reassemble();
     box->setTitle(view.box->title);
     box->setSteps(view.box->steps);
     QListWidget* programs = box->programList();
@@ -112,7 +112,7 @@ void ChannelController::showLoadedChannel(const ChannelLoadView& view) {
 }
 
 void ChannelController::clearClient() {
-    window_.ClearSelectedPrograms();
+    browsing_.ClearSelectedPrograms();
     ClientPanel* client = window_.clientPanel();
     client->setNames(QString());
     client->setNotes(QString());

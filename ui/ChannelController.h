@@ -12,6 +12,7 @@ namespace halvex {
 
 class ChannelEngine;
 class LanguageTable;
+class Browsing;
 class MainWindow;
 
 // The main window's side of the channel operations: the channel buttons, the control box's buttons,
@@ -22,8 +23,8 @@ class ChannelController : public QObject, private ChannelWindow, private Operato
 public:
     using Services = ChannelOperations::Services;
 
-    ChannelController(ChannelEngine& engine, MainWindow& window, const LanguageTable& texts,
-                      Services services, QString workingFolder);
+    ChannelController(ChannelEngine& engine, MainWindow& window, Browsing& browsing,
+                      const LanguageTable& texts, Services services, QString workingFolder);
 
     ChannelOperations& operations() { return operations_; }
 
@@ -67,6 +68,7 @@ private:
     const ChannelEngine& engine_;
     const LanguageTable& texts_; // also the words of the notices' buttons
     MainWindow& window_;
+    Browsing& browsing_; // the selection a channel load fills and the editor reads
     ChannelOperations operations_;
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
-#include "database/DatabaseLoader.h"
 #include "engine/ChannelEngine.h"
 #include "engine/GeneratorDiscovery.h"
 #include "engine/RefreshRate.h"
@@ -21,6 +20,7 @@
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/LanguagePanel.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/Pictures.h"
 #include "ui/PresetControls.h"
 #include "ui/ProgramOptionsPanel.h"
@@ -32,10 +32,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -68,8 +69,8 @@ const char* const OwnLockedControls[] = {"Command1", "Command3"};
 } // namespace
 
 MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), language_(language), dialogs_(dialogs), workingFolder_(QDir::currentPath()),
-      splash_(std::make_unique<SplashWindow>()), identifier_(std::make_unique<ChannelIdentifier>()) {
+    : QMainWindow(parent), language_(language), dialogs_(dialogs), splash_(std::make_unique<SplashWindow>()),
+      identifier_(std::make_unique<ChannelIdentifier>()) {
     InstallAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(MainWindowCaption());
@@ -123,7 +124,6 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
     NameControls();
     SetTabOrder();
     ConnectPanels();
-    Reassemble();
 
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SessionSaveRequested(); });
@@ -194,14 +194,36 @@ void MainWindow::ConnectPanels() {
         connect(channelButtons_[std::size_t(i)], &QPushButton::clicked, this,
                 [this, i] { emit channelButtonClicked(i); });
 
-    connect(databasePanel_, &DatabasePanel::filterChanged, this, &MainWindow::RebuildDatabaseList);
-    connect(databasePanel_, &DatabasePanel::lineClicked, this, [this](int line) {
-        if (const auto text = ClickedDescription(database_, browserList_, line))
-            databasePanel_->showDescription(*text);
+    // The browsing's events: each reaches it while there is one.
+    connect(databasePanel_, &DatabasePanel::filterChanged, this, [this] {
+        if (browsing_)
+            browsing_->RebuildDatabaseList();
     });
-    connect(databasePanel_, &DatabasePanel::lineDoubleClicked, this, &MainWindow::PickLine);
+    connect(databasePanel_, &DatabasePanel::lineClicked, this, [this](int line) {
+        if (browsing_)
+            browsing_->LineClicked(line);
+    });
+    connect(databasePanel_, &DatabasePanel::lineDoubleClicked, this, [this](int line) {
+        if (browsing_)
+            browsing_->PickLine(line);
+    });
+    connect(optionsPanel_, &ProgramOptionsPanel::repeatsChanged, this, [this] {
+        if (browsing_)
+            browsing_->Reassemble();
+    });
+    connect(clientPanel_, &ClientPanel::removeEntryRequested, this, [this](int entry) {
+        if (browsing_)
+            browsing_->RemoveEntry(entry);
+    });
+    connect(clientPanel_, &ClientPanel::clearSelectionRequested, this, [this] {
+        if (browsing_)
+            browsing_->ClearSelectedPrograms();
+    });
+    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, [this] {
+        if (browsing_)
+            browsing_->ReloadFromMenu();
+    });
 
-    connect(optionsPanel_, &ProgramOptionsPanel::repeatsChanged, this, &MainWindow::Reassemble);
     connect(optionsPanel_, &ProgramOptionsPanel::presetClicked, this, &MainWindow::ApplyPreset);
     // Every number field is brought into its range when the operator leaves it after an edit; the
     // refresh rate does more than that and has its own handler.
@@ -215,17 +237,11 @@ void MainWindow::ConnectPanels() {
         generatorCount->setText(ClampGeneratorCount(generatorCount->text()));
     });
 
-    connect(clientPanel_, &ClientPanel::removeEntryRequested, this, [this](int entry) {
-        if (RemoveSet(selection_, entry))
-            Reassemble();
-    });
-    connect(clientPanel_, &ClientPanel::clearSelectionRequested, this, &MainWindow::ClearSelectedPrograms);
     connect(clientPanel_, &ClientPanel::sendEmailRequested, this, &MainWindow::sendEmailClicked);
     connect(clientPanel_, &ClientPanel::identifyRequested, this, &MainWindow::ShowIdentifier);
 
     connect(advancedMenu_, &AdvancedMenu::refreshRateLeft, this, &MainWindow::ApplyRefreshRate);
     connect(advancedMenu_, &AdvancedMenu::resetValuesClicked, this, &MainWindow::ResetValues);
-    connect(advancedMenu_, &AdvancedMenu::reloadDatabaseClicked, this, &MainWindow::ReloadFromMenu);
     connect(advancedMenu_, &AdvancedMenu::rescanPortsClicked, this, &MainWindow::rescanPortsClicked);
     connect(advancedMenu_, &AdvancedMenu::identifyPortsClicked, this, &MainWindow::identifyPortsClicked);
 
@@ -302,47 +318,33 @@ void MainWindow::setSchedulerTimer(SchedulerTimer* timer) {
     timer_ = timer;
 }
 
-void MainWindow::setWorkingFolder(const QString& folder) {
-    workingFolder_ = folder;
+void MainWindow::setBrowsing(Browsing* browsing) {
+    browsing_ = browsing;
+    if (browsing_)
+        browsing_->Reassemble();
 }
 
-void MainWindow::ReloadDatabase() {
-    LoadDatabase(database_, workingFolder_, language_, dialogs_);
-    RebuildDatabaseList();
+BrowseFilter MainWindow::browseFilter() const {
+    return {databasePanel_->boxes(), databasePanel_->searchText()};
 }
 
-void MainWindow::ReloadFromMenu() {
-    advancedMenu_->reloadButton()->setEnabled(false);
-    ReloadDatabase();
-    advancedMenu_->reloadButton()->setEnabled(true);
+void MainWindow::showBrowseList(const FrequencyDatabase& database, const BrowserList& list) {
+    databasePanel_->showList(database, list);
+    advancedMenu_->setCountText(list.countText);
 }
 
-void MainWindow::RebuildDatabaseList() {
-    browserList_ = RebuildList(database_, databasePanel_->boxes(), databasePanel_->searchText(), language_);
-    databasePanel_->showList(database_, browserList_);
-    advancedMenu_->setCountText(browserList_.countText);
+void MainWindow::showDescription(const QString& text) {
+    databasePanel_->showDescription(text);
 }
 
-void MainWindow::PickLine(int line) {
-    const std::optional<int> row = RowOfLine(browserList_, line);
-    if (row && PickSet(selection_, database_, *row))
-        Reassemble();
-}
-
-void MainWindow::Reassemble() {
-    const ProgramTotal programTotal = AssembleProgram(selection_, database_, currentOptions(), language_);
-    clientPanel_->showSelection(selection_.names);
-    QString total = programTotal.Label18;
-    if (programTotal.cut)
-        total += QStringLiteral("  (") + programTotal.cutNotice + u')';
+void MainWindow::showAssembly(const QStringList& names, const QString& total, const QString& totalToolTip) {
+    clientPanel_->showSelection(names);
     totalLabel_->setText(total);
-    // A huge step count can make the notice longer than the label; the tooltip always holds all of it.
-    totalLabel_->setToolTip(programTotal.cut ? total : QString());
+    totalLabel_->setToolTip(totalToolTip);
 }
 
-void MainWindow::ClearSelectedPrograms() {
-    ClearSelection(selection_);
-    Reassemble();
+void MainWindow::setReloadEnabled(bool enabled) {
+    advancedMenu_->reloadButton()->setEnabled(enabled);
 }
 
 ProgramOptions MainWindow::currentOptions() const {
@@ -591,6 +593,27 @@ void MainWindow::setWriteConflicts(const QString& text) {
 void MainWindow::showChannelStatus(int channel, const StatusLook& look) {
     controlBox_->paint(look);
     setChannelColour(channel, look.colour);
+}
+
+void MainWindow::addDeviceLine(const QString& line, const QString& why) {
+    QListWidget* list = advancedMenu_->portList();
+    list->addItem(line);
+    if (!why.isEmpty())
+        list->item(list->count() - 1)->setToolTip(why);
+}
+
+void MainWindow::showGeneratorNotice(const QString& title, const QString& text) {
+    if (!generatorNotice_) {
+        generatorNotice_ = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+        generatorNotice_->setAttribute(Qt::WA_DeleteOnClose);
+        generatorNotice_->setModal(false);
+        generatorNotice_->setWindowModality(Qt::NonModal);
+        connect(generatorNotice_, &QMessageBox::finished, this, &MainWindow::generatorNoticeClosed);
+    }
+    generatorNotice_->setWindowTitle(title);
+    generatorNotice_->setText(text);
+    ShowButtonTexts(*generatorNotice_, language_);
+    generatorNotice_->show();
 }
 
 bool MainWindow::echoVisible() const {

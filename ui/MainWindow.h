@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "database/DatabaseBrowser.h"
-#include "database/FrequencyDatabase.h"
 #include "database/OptionPresets.h"
-#include "database/ProgramAssembly.h"
 #include "database/ProgramOptions.h"
-#include "database/ProgramSelection.h"
 #include "engine/ChannelDisplay.h"
 #include "generator/GeneratorBank.h"
+#include "operations/Browsing.h"
+#include "operations/GeneratorNotices.h"
 #include "ui/ChannelGrid.h"
 #include "ui/SettingControls.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
 
 class QLabel;
+
 class QScreen;
 class QScrollArea;
 class QPushButton;
@@ -46,9 +47,14 @@ struct RefreshRate;
 // objectName is its name in the language files and settings records; the channel buttons are all named
 // "Channel" and carry their index in the property "index".
 //
-// The window owns the database, the selection and the option controls; the engine owns the channels. The
-// window shows what the core works out and calls the core for every operator event.
-class MainWindow : public QMainWindow, public ChannelDisplay, public CommandEcho {
+// The window owns the option controls; the browsing (Browsing) owns the database, its list and the
+// selection, and the engine owns the channels. The window shows what the core works out and calls the
+// core for every operator event.
+class MainWindow : public QMainWindow,
+                   public ChannelDisplay,
+                   public CommandEcho,
+                   public BrowsingView,
+                   public GeneratorNoticeView {
     Q_OBJECT
 public:
     MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -59,31 +65,13 @@ public:
     void setEngine(ChannelEngine* engine);
     // The scheduler timer whose interval the refresh rate sets.
     void setSchedulerTimer(SchedulerTimer* timer);
-    // The folder the database files are read from; the current directory unless set.
-    void setWorkingFolder(const QString& folder);
-
-    // Loads the database files and rebuilds the list.
-    void ReloadDatabase();
-    // "Reload Database" (Command17): the same with the button disabled meanwhile. The custom-set window's
-    // reload runs it too.
-    void ReloadFromMenu();
-    // Rebuilds List1, its row map and Label3 from the database, the boxes and the search text.
-    void RebuildDatabaseList();
-    const FrequencyDatabase& database() const { return database_; }
-    const BrowserList& browserList() const { return browserList_; }
-
-    // Rebuilds the step list and Label18 from the selection and the repeat fields, and shows List2.
-    void Reassemble();
-    // Empties the selection and reassembles (a total of 0).
-    void ClearSelectedPrograms();
-    const ProgramSelection& selection() const { return selection_; }
-    // The lists themselves, for the channel files that fill them record by record. Reassemble() shows
-    // the result.
-    ProgramSelection& editSelection() { return selection_; }
+    // The browsing that the database panel, the client panel's list and the repeat fields hand their
+    // events to, and whose total the window shows now (nullptr: none).
+    void setBrowsing(Browsing* browsing);
 
     // The state of the option controls of the Program Options and Waveform panels; and the option
     // fields shown again from such a state (the waveform buttons are left as they stand).
-    ProgramOptions currentOptions() const;
+    ProgramOptions currentOptions() const override;
     void ShowOptions(const ProgramOptions& options);
     // Sets the preset's controls in their order, each reacting as to the operator's change.
     void ApplyPreset(Preset preset);
@@ -131,7 +119,7 @@ public:
     // shows the description after its own text. channelToolTip() is the tooltip without the description.
     void setChannelToolTip(int channel, const QString& tip);
     QString channelToolTip(int channel) const;
-    void setChannelNote(int channel, const QString& note);
+    void setChannelNote(int channel, const QString& note) override;
 
     // Gives the controls that show no caption of their own (the channel buttons, some lists, the "-"
     // buttons) their names for a screen reader, and the channel buttons their state words, in the
@@ -161,6 +149,20 @@ public:
     void setWriteConflicts(const QString& text) override;
     void showChannelStatus(int channel, const StatusLook& look) override;
 
+    // BrowsingView: what the operator browses by, and the list, the description and the total.
+    BrowseFilter browseFilter() const override;
+    void showBrowseList(const FrequencyDatabase& database, const BrowserList& list) override;
+    void showDescription(const QString& text) override;
+    void showAssembly(const QStringList& names, const QString& total, const QString& totalToolTip) override;
+    void setReloadEnabled(bool enabled) override;
+
+    // GeneratorNoticeView: a line of the device list (List8), its tooltip the system's reason; and the
+    // one notice about generators, which blocks nothing (the channel note is setChannelNote above).
+    void addDeviceLine(const QString& line, const QString& why) override;
+    void showGeneratorNotice(const QString& title, const QString& text) override;
+    // The notice about generators while it is open; nullptr otherwise.
+    QMessageBox* generatorNotice() const { return generatorNotice_; }
+
     // CommandEcho: the Advanced menu's last command, shown only while the menu is visible.
     bool echoVisible() const override;
     void showEcho(int channelNumber, const QString& commandText) override;
@@ -174,6 +176,8 @@ signals:
     void rescanPortsClicked();
     void identifyPortsClicked();
     void languageChosen(int row);
+    // The operator closed the notice about generators.
+    void generatorNoticeClosed();
     // The window has closed for good: by UnloadWindow() or because the desktop session ended. Nothing
     // may run on without it.
     void closed();
@@ -189,7 +193,6 @@ private:
     void BuildTopRow(QWidget* surface);
     void ConnectPanels();
     void ShowPanelOnTop(QWidget* panel);
-    void PickLine(int line);
     void ShowIdentifier();
     void ResetValues();
     void FitToScreen(QScreen* screen);
@@ -206,11 +209,8 @@ private:
     Dialogs& dialogs_;
     ChannelEngine* engine_ = nullptr;
     SchedulerTimer* timer_ = nullptr;
-    QString workingFolder_;
-
-    FrequencyDatabase database_;
-    BrowserList browserList_;
-    ProgramSelection selection_;
+    Browsing* browsing_ = nullptr;
+    QPointer<QMessageBox> generatorNotice_;
 
     QScrollArea* scroll_;
     QWidget* surface_;

@@ -34,11 +34,12 @@ Session::Session(QString workingDirectory, Platform platform)
     : folder_(std::move(workingDirectory)), platform_(std::move(platform)),
       applyTable_(std::make_unique<ApplyTable>()), engine_(bank_, *applyTable_), timer_(engine_) {
     window_ = std::make_unique<MainWindow>(texts_, platform_.dialogs);
-    window_->setWorkingFolder(folder_);
     window_->setEngine(&engine_);
     window_->setSchedulerTimer(&timer_);
+    browsing_ = std::make_unique<Browsing>(texts_, platform_.dialogs, *window_, folder_);
+    window_->setBrowsing(browsing_.get());
     controller_ = std::make_unique<ChannelController>(
-        engine_, *window_, texts_,
+        engine_, *window_, *browsing_, texts_,
         ChannelController::Services{platform_.dialogs, platform_.mail, platform_.clock,
                                     [this] { LetEventsRun(); }},
         folder_);
@@ -69,7 +70,10 @@ Session::Session(QString workingDirectory, Platform platform)
                         controller_->operations().toolTips()},
         Lifecycle::Platform{platform_.dialogs, platform_.mail, platform_.clock, platform_.instanceGuard,
                             platform_.launcher, [this] { LetEventsRun(); }});
-    notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *this, folder_, platform_.clock);
+    // A pulled or returned generator: the watch tells the notices, which show it in the window.
+    notices_ = std::make_unique<GeneratorNotices>(engine_, texts_, *window_, folder_, platform_.clock);
+    discovery_->setWatchView(*notices_);
+    connect(window_.get(), &MainWindow::generatorNoticeClosed, this, [this] { notices_->NoticeClosed(); });
     // The overview is a window beside the program's others: it is reached by F2 from any of them.
     auto* overviewKey = new QShortcut(QKeySequence(Qt::Key_F2), window_.get());
     overviewKey->setContext(Qt::ApplicationShortcut);
@@ -78,7 +82,10 @@ Session::Session(QString workingDirectory, Platform platform)
     connect(&watch_, &QTimer::timeout, this, [this] { discovery_->WatchGenerators(); });
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    // The window outlives the browsing by a moment: no event of its own reaches it then.
+    window_->setBrowsing(nullptr);
+}
 
 void Session::LetEventsRun() {
     if (platform_.letEventsRun)
@@ -132,10 +139,10 @@ void Session::applyLanguage(const LanguageLoad& load) {
     if (manualEntry_)
         manualEntry_->setLanguage(texts_);
     window_->NameControls();
-    window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, window_->database().count()));
+    window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, browsing_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.
-    window_->Reassemble();
+    browsing_->Reassemble();
     notices_->Retranslate();
     if (overview_)
         overview_->setLanguage();
@@ -226,7 +233,7 @@ void Session::showApplyPatterns(const QStringList& names, int selected) {
 }
 
 void Session::reloadDatabase() {
-    window_->ReloadDatabase();
+    browsing_->ReloadDatabase();
 }
 
 QString Session::refreshRateText() const {
@@ -246,7 +253,7 @@ Configuration Session::configuration() const {
 }
 
 void Session::showConfiguration(const Configuration& configuration) {
-    ShowConfiguration(*window_, configuration);
+    ShowConfiguration(*window_, browsing_->editSelection(), configuration);
 }
 
 void Session::endProgram() {
@@ -261,8 +268,8 @@ void Session::End() {
     watch_.stop();
     if (overview_)
         overview_->hide();
-    if (generatorNotice_)
-        generatorNotice_->close();
+    if (QMessageBox* notice = window_->generatorNotice())
+        notice->close();
     if (manualEntry_)
         manualEntry_->hide();
     window_->channelIdentifier().hide();
@@ -282,7 +289,7 @@ ManualEntry& Session::customEntry() {
     if (!manualEntry_) {
         // Its reload is the Advanced menu's "Reload Database", the same sequence.
         manualEntry_ = std::make_unique<ManualEntry>(
-            folder_, [this] { window_->ReloadFromMenu(); }, platform_.dialogs);
+            folder_, [this] { browsing_->ReloadFromMenu(); }, platform_.dialogs);
         ApplyBuiltInTexts(manualEntry_.get(), TextWindow::ManualEntry);
         manualEntry_->setLanguage(texts_);
     }
@@ -331,40 +338,6 @@ void Session::ShowBankOverview() {
     overview_->show();
     overview_->raise();
     overview_->activateWindow();
-}
-
-void Session::generatorGone(int channel, const QString& why) {
-    notices_->Gone(channel, why);
-}
-
-void Session::generatorBack(int channel) {
-    notices_->Back(channel);
-}
-
-void Session::setChannelNote(int channel, const QString& note) {
-    window_->setChannelNote(channel, note);
-}
-
-void Session::addDeviceLine(const QString& line, const QString& why) {
-    if (why.isEmpty())
-        addDeviceName(line);
-    else
-        addDeviceProblem(line, why);
-}
-
-void Session::showGeneratorNotice(const QString& title, const QString& text) {
-    if (!generatorNotice_) {
-        generatorNotice_ =
-            new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, window_.get());
-        generatorNotice_->setAttribute(Qt::WA_DeleteOnClose);
-        generatorNotice_->setModal(false);
-        generatorNotice_->setWindowModality(Qt::NonModal);
-        connect(generatorNotice_, &QMessageBox::finished, this, [this] { notices_->NoticeClosed(); });
-    }
-    generatorNotice_->setWindowTitle(title);
-    generatorNotice_->setText(text);
-    ShowButtonTexts(*generatorNotice_, texts_);
-    generatorNotice_->show();
 }
 
 } // namespace halvex

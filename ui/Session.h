@@ -6,6 +6,7 @@
 #include "engine/SchedulerTimer.h"
 #include "generator/GeneratorBank.h"
 #include "i18n/LanguageTable.h"
+#include "operations/Browsing.h"
 #include "operations/GeneratorNotices.h"
 #include "operations/Lifecycle.h"
 #include "operations/LifecycleView.h"
@@ -39,11 +40,7 @@ class ProgramLauncher;
 // the real widgets. The platform's pieces (messages, mail, clock, serial ports, the single-copy guard,
 // the program launcher and the event pump) are handed in, so tests can run a whole session with their
 // own.
-class Session : public QObject,
-                public DiscoveryView,
-                public LifecycleView,
-                public GeneratorNoticeView,
-                public PortsView {
+class Session : public QObject, public DiscoveryView, public LifecycleView, public PortsView {
     Q_OBJECT
 public:
     struct Platform {
@@ -88,6 +85,7 @@ public:
     void setSimulatedBank(const QString& program) { simulatedBank_ = program; }
 
     MainWindow& window() { return *window_; }
+    Browsing& browsing() { return *browsing_; }
     ChannelEngine& engine() { return engine_; }
     SchedulerTimer& timer() { return timer_; }
     GeneratorDiscovery& discovery() { return *discovery_; }
@@ -108,19 +106,13 @@ public:
     void addDeviceProblem(const QString& line, const QString& why) override;
     void setGeneratorCount(const QString& text) override;
     void setChannelVisible(int channel, bool visible) override;
-    void generatorGone(int channel, const QString& why) override;
-    void generatorBack(int channel) override;
 
-    // GeneratorNoticeView.
-    void setChannelNote(int channel, const QString& note) override;
-    void addDeviceLine(const QString& line, const QString& why) override;
-    void showGeneratorNotice(const QString& title, const QString& text) override;
     // The bank overview, made the first time F2 asks for it; nullptr until then.
     BankOverviewWindow* bankOverview() const { return overview_.get(); }
     // F2 anywhere in the program: shows the bank overview and brings it to the front.
     void ShowBankOverview();
     // The notice about generators while it is open; nullptr otherwise.
-    QMessageBox* generatorNotice() const { return generatorNotice_; }
+    QMessageBox* generatorNotice() const { return window_->generatorNotice(); }
 
     // LifecycleView.
     void showSplash(const QString& status) override;
@@ -162,15 +154,15 @@ private:
     ChannelEngine engine_;
     SchedulerTimer timer_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<Browsing> browsing_;
     std::unique_ptr<ChannelController> controller_;
+    std::unique_ptr<GeneratorNotices> notices_; // outlives the discovery, whose watch tells it
     std::unique_ptr<GeneratorDiscovery> discovery_;
     std::unique_ptr<ManualEntry> manualEntry_;
     std::unique_ptr<Lifecycle> lifecycle_;
-    std::unique_ptr<GeneratorNotices> notices_;
     std::unique_ptr<PortOperations> ports_;
     std::unique_ptr<BankOverviewWindow> overview_;
     QTimer watch_;
-    QPointer<QMessageBox> generatorNotice_;
     QString simulatedBank_;
     QtTranslation qtTranslation_; // Qt's own words in the language loaded now
     bool ended_ = false;

@@ -80,8 +80,8 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
     return c;
 }
 
-void ShowConfiguration(MainWindow& window, const Configuration& c) {
-    ClearSelection(window.editSelection());
+void ShowConfiguration(MainWindow& window, ProgramSelection& selection, const Configuration& c) {
+    ClearSelection(selection);
     window.clientPanel()->showSelection({});
     for (int i = 0; i < int(c.categoryBoxes.size()); ++i)
         if (QCheckBox* box = ConfigurationBox(window, i))
@@ -94,13 +94,13 @@ void ShowConfiguration(MainWindow& window, const Configuration& c) {
     window.advancedMenu()->refreshRateField()->setText(c.refreshRate);
 }
 
-ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
+ChannelOptions ChannelOptionsFromWindow(const MainWindow& window, const ProgramSelection& selection) {
     ChannelOptions o;
     o.options = window.currentOptions();
     o.notes = NotesText(window);
     o.names = window.clientPanel()->names();
     o.emails = window.clientPanel()->emails();
-    const ProgramSelection& s = window.selection();
+    const ProgramSelection& s = selection;
     o.setNames = s.names;
     o.setRows = s.rows;
     o.setFrequencies = s.frequencies;
@@ -108,14 +108,13 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window) {
     return o;
 }
 
-void ShowChannelOptions(MainWindow& window, const ChannelOptions& o) {
+void ShowChannelOptions(MainWindow& window, ProgramSelection& s, const ChannelOptions& o) {
     window.ShowOptions(o.options);
     ShowWaveform(*window.waveformPanel(), o.options.waveform);
     ClientPanel& client = *window.clientPanel();
     client.setNames(o.names);
     client.setEmails(o.emails);
     client.setNotes(PlainLines(o.notes));
-    ProgramSelection& s = window.editSelection();
     s.names = o.setNames;
     s.rows = o.setRows;
     s.frequencies = o.setFrequencies;

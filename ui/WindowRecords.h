@@ -8,6 +8,7 @@
 namespace halvex {
 
 class MainWindow;
+struct ProgramSelection;
 class WaveformPanel;
 
 // The window's side of the settings files: what the configuration and a channel's option file keep, read
@@ -20,13 +21,13 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
 // Shows a configuration: the program lists are emptied (without a new assembly), then the category
 // boxes, the options and waveform, the language button and the Advanced menu's two fields take their
 // values. The Apply entry is left to start-up, which chooses it once the list is built.
-void ShowConfiguration(MainWindow& window, const Configuration& configuration);
+void ShowConfiguration(MainWindow& window, ProgramSelection& selection, const Configuration& configuration);
 
-// What a channel option file keeps, as the window's controls and program lists hold it now.
-ChannelOptions ChannelOptionsFromWindow(const MainWindow& window);
+// What a channel option file keeps, as the window's controls and the selection hold it now.
+ChannelOptions ChannelOptionsFromWindow(const MainWindow& window, const ProgramSelection& selection);
 // Shows a channel's options: the option fields and the waveform, the client panel and the selection
 // (List2 shown); an Apply entry outside the list leaves the list's choice as it is.
-void ShowChannelOptions(MainWindow& window, const ChannelOptions& options);
+void ShowChannelOptions(MainWindow& window, ProgramSelection& selection, const ChannelOptions& options);
 
 // The captions the run log names the option fields by.
 RunLogCaptions RunLogCaptionsFrom(const MainWindow& window);

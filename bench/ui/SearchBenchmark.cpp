@@ -54,10 +54,11 @@ void BM_TypeSearchCharacter(benchmark::State& state) {
     LanguageTable language;
     SilentDialogs dialogs;
     MainWindow window(language, dialogs);
-    window.setWorkingFolder(CatalogueFolder(rows));
-    window.ReloadDatabase();
+    Browsing browsing(language, dialogs, window, CatalogueFolder(rows));
+    window.setBrowsing(&browsing);
+    browsing.ReloadDatabase();
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window) || window.database().count() != rows) {
+    if (!QTest::qWaitForWindowExposed(&window) || browsing.database().count() != rows) {
         state.SkipWithError("the window or the catalogue did not come up");
         return;
     }

@@ -488,6 +488,26 @@ TEST_F(Watch, APulledAdapterIsMarkedOnceWithoutAWrite) {
     EXPECT_LE(GeneratorDiscovery::WatchIntervalMs, 1000);
 }
 
+// Where the watch has a view of its own (the notices), its findings go there alone: the search's view, the
+// window, hears of them from the notices and not a second time from the watch.
+TEST_F(Watch, TellsAPulledAndReturnedGeneratorToItsOwnView) {
+    struct WatchRecorder : GeneratorWatchView {
+        void generatorGone(int channel, const QString& why) override { gone.append({channel, why}); }
+        void generatorBack(int channel) override { back.append(channel); }
+        QList<std::pair<int, QString>> gone;
+        QList<int> back;
+    } watch;
+    discovery->setWatchView(watch);
+    space.pulled.insert(3);
+    Look(1);
+    EXPECT_EQ(watch.gone, (QList<std::pair<int, QString>>{{2, "device gone"}}));
+    space.pulled.erase(3);
+    Look(GeneratorDiscovery::ReopenEveryLooks);
+    EXPECT_EQ(watch.back, QList<int>{2});
+    EXPECT_TRUE(view.gone.isEmpty());
+    EXPECT_TRUE(view.back.isEmpty());
+}
+
 // The generator that comes back is brought to what its channel is doing: its waveform and duty, then the
 // frequency it should be sending, through the channel's multiplier.
 TEST_F(Watch, AReturningGeneratorIsBroughtToItsChannelsState) {

@@ -39,11 +39,11 @@ protected:
     // The generator watch marks the bank, then has the change told.
     void Pull(int channel, const QString& why) {
         bank.setGeneratorGone(channel, true);
-        notices.Gone(channel, why);
+        notices.generatorGone(channel, why);
     }
     void PlugBack(int channel) {
         bank.setGeneratorGone(channel, false);
-        notices.Back(channel);
+        notices.generatorBack(channel);
     }
 
     ApplyTable apply;

@@ -49,6 +49,7 @@ public:
     }
 
     MainWindow& window() { return session->window(); }
+    Browsing& browsing() { return session->browsing(); }
     QPushButton* BoxButton(const char* name) { return window().controlBox()->findChild<QPushButton*>(name); }
 
     void DoubleClickLine(int line) {
@@ -107,7 +108,7 @@ TEST_F(ChannelRoad, TheLanguagesButtonWordsStayThroughAChannelLoad) {
 
 TEST_F(ChannelRoad, FromTheCatalogueToARunningGenerator) {
     DoubleClickLine(0); // "Test pair": 727,787=60 with a default dwell of 180
-    ASSERT_EQ(window().selection().steps, QStringList({"727;180", "787;60"}));
+    ASSERT_EQ(browsing().selection().steps, QStringList({"727;180", "787;60"}));
     LoadChannelOne("Ann Lee", "ann@example.org, bo@example.org");
     ASSERT_TRUE(window().controlBox()->isVisible());
     EXPECT_EQ(window().controlBox()->title(), "  Channel 1 (Ann Lee)  ");
@@ -324,15 +325,15 @@ TEST_F(ChannelRoad, AStoredProgramOpensWithoutASelection) {
     EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33");
     EXPECT_EQ(session->engine().channels[0].dutyCycle, 33);
     EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
-    EXPECT_EQ(window().channelToolTip(0), window().selection().names.join(' ') + ' ');
+    EXPECT_EQ(window().channelToolTip(0), browsing().selection().names.join(' ') + ' ');
     QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton); // close: a stopped channel keeps the panel
     EXPECT_FALSE(window().controlBox()->isVisible());
-    window().ClearSelectedPrograms();
+    browsing().ClearSelectedPrograms();
     Type("Text11", "0");
 
     QTest::mouseClick(window().channelButton(0), Qt::LeftButton); // the file brings the program back
     ASSERT_TRUE(window().controlBox()->isVisible());
-    EXPECT_EQ(window().selection().steps.size(), 1);
+    EXPECT_EQ(browsing().selection().steps.size(), 1);
     EXPECT_EQ(window().findChild<QLineEdit*>("Text11")->text(), "33"); // the stored duty
 
     QTest::mouseClick(BoxButton("Command25"), Qt::LeftButton); // erase
@@ -401,7 +402,7 @@ TEST_F(ChannelRoad, AProgramKilledInTheMiddleOfARunLosesNothingSaved) {
     next->window().show();
     QTest::mouseClick(next->window().channelButton(0), Qt::LeftButton); // its program comes back
     ASSERT_TRUE(next->window().controlBox()->isVisible());
-    EXPECT_EQ(next->window().selection().steps, QStringList({"727;180", "787;60"}));
+    EXPECT_EQ(next->browsing().selection().steps, QStringList({"727;180", "787;60"}));
 }
 
 TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
@@ -414,8 +415,8 @@ TEST_F(ChannelRoad, ACustomSetShowsInTheListAtOnce) {
     QTest::mouseClick(entry->writeButton(), Qt::LeftButton);
     EXPECT_FALSE(entry->isVisible());
     EXPECT_EQ(FileBytes("custom.csv"), "\"My set\",CUST,,\"\",\"727,787=60\",,,180\r\n");
-    ASSERT_EQ(window().database().count(), 3);
-    EXPECT_TRUE(window().browserList().lines(window().database()).last().startsWith("My set"));
+    ASSERT_EQ(browsing().database().count(), 3);
+    EXPECT_TRUE(browsing().browserList().lines(browsing().database()).last().startsWith("My set"));
 }
 
 // Notes that close their record's quote and add records of their own: the channel loads what was picked,
@@ -426,7 +427,7 @@ TEST_F(ChannelRoad, NotesCannotAddRecordsToTheChannelFile) {
     const QString repeats = window().findChild<QLineEdit*>("Text4")->text();
     for (const QString& notes : injections) {
         SCOPED_TRACE(notes.toStdString());
-        window().ClearSelectedPrograms();
+        browsing().ClearSelectedPrograms();
         DoubleClickLine(0); // "Test pair": 727;180 and 787;60
         window().clientPanel()->setNotes("First visit\n" + notes);
         if (session->engine().channels[0].clientNames != window().clientPanel()->names())
@@ -435,13 +436,13 @@ TEST_F(ChannelRoad, NotesCannotAddRecordsToTheChannelFile) {
                 "Name has changed", true);
         QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
         ASSERT_TRUE(window().controlBox()->isVisible());
-        EXPECT_EQ(window().selection().names.size(), 1);
-        EXPECT_EQ(window().selection().steps, QStringList({"727;180", "787;60"}));
+        EXPECT_EQ(browsing().selection().names.size(), 1);
+        EXPECT_EQ(browsing().selection().steps, QStringList({"727;180", "787;60"}));
         EXPECT_EQ(session->engine().channels[0].stepCount, 2);
         EXPECT_EQ(window().clientPanel()->notes(), "First visit\n" + QString(notes).replace(u'"', u'\u201D'));
         QTest::mouseClick(BoxButton("Command7"), Qt::LeftButton);
     }
-    window().ClearSelectedPrograms();
+    browsing().ClearSelectedPrograms();
     QTest::mouseClick(window().channelButton(0), Qt::LeftButton); // the file alone brings it back
     QTest::mouseClick(BoxButton("Start"), Qt::LeftButton);
     Ticks(1);
@@ -464,7 +465,7 @@ TEST_F(ChannelRoad, AChannelFileThatCannotBeWrittenIsToldAndThePickedProgramRuns
     QTest::mouseClick(window().channelButton(0), Qt::LeftButton);
     ASSERT_TRUE(dialogs.done());
     ASSERT_TRUE(window().controlBox()->isVisible());
-    EXPECT_EQ(window().selection().steps, QStringList{"100-200;60"});
+    EXPECT_EQ(browsing().selection().steps, QStringList{"100-200;60"});
     EXPECT_EQ(window().controlBox()->stepModel()->stringList(), QStringList{"100 - 200"});
     // The names stand as a channel file would have kept them, so the next click asks nothing.
     EXPECT_EQ(window().clientPanel()->names(), "Ann \u201DBo\u201D");

@@ -160,7 +160,7 @@ TEST(MessageBoxWords, TheButtonsSayTheLanguagesWordsAndTheirFirstLetterAnswers) 
 TEST_F(LanguageWords, TheGeneratorNoticeSpeaksTheLanguageLoadedWhenItOpens) {
     auto session = MakeSession();
     Choose(*session, 6); // Español
-    session->showGeneratorNotice(QStringLiteral("Generadores"), QStringLiteral("Texto"));
+    session->window().showGeneratorNotice(QStringLiteral("Generadores"), QStringLiteral("Texto"));
     ASSERT_TRUE(session->generatorNotice());
     EXPECT_EQ(session->generatorNotice()->button(QMessageBox::Ok)->text(), "&Aceptar");
     session->generatorNotice()->close();

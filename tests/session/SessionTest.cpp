@@ -226,7 +226,9 @@ TEST_F(SessionStart, TheWaveformRecordsCanLeaveNoWaveformSelected) {
             EXPECT_EQ(Named<QRadioButton>(*session, ("Option" + std::to_string(i + 1)).c_str())->isChecked(),
                       c.checked[std::size_t(i)])
                 << "Option" << i + 1;
-        EXPECT_EQ(ChannelOptionsFromWindow(session->window()).options.waveform, c.waveform);
+        EXPECT_EQ(
+            ChannelOptionsFromWindow(session->window(), session->browsing().selection()).options.waveform,
+            c.waveform);
         dialogs.expectAsk(kQuit, kQuitTitle, true);
         ASSERT_TRUE(session->Quit());
     }
@@ -345,7 +347,7 @@ TEST_F(SessionStart, AnotherLanguageKeepsTheCatalogueListed) {
     WriteConfig({"Option10=True", "Text5=1"});
     auto session = MakeSession();
     ASSERT_TRUE(session->Start());
-    EXPECT_EQ(session->window().browserList().lineCount(), 2);
+    EXPECT_EQ(session->browsing().browserList().lineCount(), 2);
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);
     QTest::mouseClick(Named<QRadioButton>(*session, "Option5"), Qt::LeftButton); // French, as the operator
     EXPECT_EQ(session->window().databasePanel()->list()->model()->rowCount(), 2);

@@ -27,7 +27,7 @@ TEST_F(ClientPanelTest, ClearButtonsEmptyTheirFieldsAndMoveTheFocus) {
         find<QLineEdit>("Text7")->setText("Ann Example");
         find<QLineEdit>("Text13")->setText("ann@example.org");
         find<QPlainTextEdit>("Text6")->setPlainText("First visit");
-        window.ClearSelectedPrograms();
+        browsing.ClearSelectedPrograms();
         DoubleClickRow(find<QListView>("List1"), 0);
         find("List1")->setFocus();
 
@@ -36,7 +36,7 @@ TEST_F(ClientPanelTest, ClearButtonsEmptyTheirFieldsAndMoveTheFocus) {
         EXPECT_EQ(!find<QLineEdit>("Text13")->text().isEmpty(), c.emails) << c.button;
         EXPECT_EQ(!find<QPlainTextEdit>("Text6")->toPlainText().isEmpty(), c.notes) << c.button;
         EXPECT_EQ(find<QListWidget>("List2")->count() == 1, c.programs) << c.button;
-        EXPECT_EQ(window.selection().steps.isEmpty(), !c.programs) << c.button;
+        EXPECT_EQ(browsing.selection().steps.isEmpty(), !c.programs) << c.button;
         EXPECT_EQ(QApplication::focusWidget(), find(c.focus)) << c.button;
     }
     EXPECT_EQ(text("Label18"), "Total Run Time 0 minutes");

@@ -90,9 +90,9 @@ TEST_F(DatabasePanelTest, ReloadDatabaseReadsTheEditedFileAgain) {
 
     QFile::remove(folder.filePath(QStringLiteral("Frequencies.csv")));
     Click("Command17");
-    EXPECT_EQ(window.browserList().lines(window.database()), QStringList{"Frequencies.csv NOT found"});
+    EXPECT_EQ(browsing.browserList().lines(browsing.database()), QStringList{"Frequencies.csv NOT found"});
     DoubleClickRow(find<QListView>("List1"), 0);
-    EXPECT_EQ(window.selection().size(), 0) << "the not-found line picks nothing";
+    EXPECT_EQ(browsing.selection().size(), 0) << "the not-found line picks nothing";
 }
 
 // The list lays its lines out at one size without making a text of each: the height of one line and the
@@ -104,12 +104,12 @@ TEST_F(DatabasePanelTest, EveryLineTakesTheSizeOfTheLongest) {
         frequencies += (i ? "," : "") + QByteArray::number(100000 + i);
     catalogue += "\"Long\",BIO,2,\"D\",\"" + frequencies + "\",,,60\r\n";
     WriteCatalogue(catalogue.constData());
-    window.ReloadDatabase();
+    browsing.ReloadDatabase();
 
     auto* list = find<QListView>("List1");
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_TRUE(list->uniformItemSizes());
-    const QString longest = ListLineOf(window.database(), window.browserList(), 1);
+    const QString longest = ListLineOf(browsing.database(), browsing.browserList(), 1);
     ASSERT_EQ(longest.size(), 41 + frequencies.size());
     const QSize size = list->model()->index(0, 0).data(Qt::SizeHintRole).toSize();
     EXPECT_GE(size.width(), list->fontMetrics().horizontalAdvance(longest));

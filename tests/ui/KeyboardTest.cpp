@@ -65,7 +65,7 @@ TEST_F(KeyboardTest, ReturnAndEnterActOnTheCurrentRowAsADoubleClickDoes) {
     QTest::keyClick(list, Qt::Key_Down); // Beta
     Press(list, Qt::Key_Return);
     Press(list, Qt::Key_Enter); // the keypad's key
-    EXPECT_EQ(window.selection().names, (QStringList{"Beta Test (BIO)", "Beta Test (BIO)"}));
+    EXPECT_EQ(browsing.selection().names, (QStringList{"Beta Test (BIO)", "Beta Test (BIO)"}));
     EXPECT_EQ(text("Label18"), "Total Run Time 62 minutes");
 
     picked->setCurrentRow(1);
@@ -75,7 +75,7 @@ TEST_F(KeyboardTest, ReturnAndEnterActOnTheCurrentRowAsADoubleClickDoes) {
 
     // Other keys do what they did: a letter is no pick.
     Press(list, Qt::Key_A);
-    EXPECT_EQ(window.selection().names.size(), 1);
+    EXPECT_EQ(browsing.selection().names.size(), 1);
 }
 
 TEST_F(KeyboardTest, AClickOnACaptionClicksItsBoxOrButton) {
@@ -310,7 +310,7 @@ public:
         list->setFocus(Qt::TabFocusReason);
         list->setCurrentIndex(list->model()->index(0, 0));
         QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_FALSE(window.selection().steps.isEmpty());
+        ASSERT_FALSE(browsing.selection().steps.isEmpty());
     }
     // Opens channel 1's box from the keyboard, as the operator does: Space on its button.
     void OpenChannelOne() {
@@ -327,8 +327,9 @@ public:
 
     NoMail mail;
     FixedClock clock{QDateTime(QDate(2026, 12, 22), QTime(13, 45, 7)), "22/12/2026", "13:45:07"};
-    ChannelController controller{engine, window, language,
-                                 ChannelController::Services{dialogs, mail, clock, {}}, folder.path()};
+    ChannelController controller{
+        engine,       window, browsing, language, ChannelController::Services{dialogs, mail, clock, {}},
+        folder.path()};
 };
 
 TEST_F(ChannelKeyboardTest, TheKeysGoIntoAnOpenedBoxWhereTheScreenReaderIsToldTheyAre) {

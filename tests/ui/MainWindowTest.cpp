@@ -165,22 +165,22 @@ TEST_F(MainWindowTest, ShownSettingsComeBackInTheFieldsTheyBelongTo) {
     o.setRows = QStringList{"7"};
     o.setFrequencies = QStringList{"727=60"};
     o.steps = QStringList{"727;60"};
-    ShowChannelOptions(window, o);
+    ShowChannelOptions(window, browsing.editSelection(), o);
     EXPECT_EQ(window.clientPanel()->notes(), "first\nsecond") << "the notes field holds plain line feeds";
     EXPECT_EQ(find<QCheckBox>("Check13")->checkState(), Qt::PartiallyChecked) << "a partly ticked box";
-    EXPECT_EQ(ChannelOptionsFromWindow(window), o);
+    EXPECT_EQ(ChannelOptionsFromWindow(window, browsing.selection()), o);
 
     // An Apply entry outside the list leaves the list's choice as it was.
     ChannelOptions outside = o;
     for (int index : {int(find<QComboBox>("Combo2")->count()), -1}) {
         outside.options.applyPattern = index;
-        ShowChannelOptions(window, outside);
-        EXPECT_EQ(ChannelOptionsFromWindow(window).options.applyPattern, 5);
+        ShowChannelOptions(window, browsing.editSelection(), outside);
+        EXPECT_EQ(ChannelOptionsFromWindow(window, browsing.selection()).options.applyPattern, 5);
     }
     // No waveform clears all three buttons.
     outside.options.waveform = Waveform::None;
-    ShowChannelOptions(window, outside);
-    EXPECT_EQ(ChannelOptionsFromWindow(window).options.waveform, Waveform::None);
+    ShowChannelOptions(window, browsing.editSelection(), outside);
+    EXPECT_EQ(ChannelOptionsFromWindow(window, browsing.selection()).options.waveform, Waveform::None);
 
     Configuration c = ConfigurationFromWindow(window, folder.path());
     c.categoryBoxes = {1, 0, 2, 0, 1, 1, 0, 1, 0, 1};
@@ -189,8 +189,8 @@ TEST_F(MainWindowTest, ShownSettingsComeBackInTheFieldsTheyBelongTo) {
     c.languageOption = 9;
     c.generatorCount = "5";
     c.refreshRate = "13";
-    ShowConfiguration(window, c);
-    EXPECT_TRUE(window.selection().steps.isEmpty()) << "the program lists are emptied first";
+    ShowConfiguration(window, browsing.editSelection(), c);
+    EXPECT_TRUE(browsing.selection().steps.isEmpty()) << "the program lists are emptied first";
     EXPECT_EQ(find<QCheckBox>("Check3")->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(find<QCheckBox>("Check7")->isChecked()) << "the sixth box is Check7; Check6 is the gate";
     EXPECT_FALSE(find<QCheckBox>("Check8")->isChecked());

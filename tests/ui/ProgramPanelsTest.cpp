@@ -23,22 +23,22 @@ TEST_F(ProgramPanelsTest, DoubleClicksPickAndRemoveSetsAndTheTotalFollows) {
     EXPECT_EQ(text("Label18"), "Total Run Time 43 minutes");
     ASSERT_EQ(picked->count(), 3);
     EXPECT_EQ(picked->item(0)->text(), "Alpha Test (CAFL)");
-    EXPECT_EQ(window.selection().steps,
+    EXPECT_EQ(browsing.selection().steps,
               (QStringList{"727;180", "787;180", "2728;1800", "2780;60", "727;180", "787;180"}));
 
     DoubleClickRow(picked, 1);
     EXPECT_EQ(text("Label18"), "Total Run Time 12 minutes");
-    EXPECT_EQ(window.selection().names, (QStringList{"Alpha Test (CAFL)", "Alpha Test (CAFL)"}));
+    EXPECT_EQ(browsing.selection().names, (QStringList{"Alpha Test (CAFL)", "Alpha Test (CAFL)"}));
 
     // Every keystroke in a repeat field assembles the program again.
     TypeInto("Text2", "3");
     EXPECT_EQ(text("Label18"), "Total Run Time 36 minutes");
     // More steps than a channel runs: the total is that of the steps that will run, and says so.
     TypeInto("Text2", "20000");
-    EXPECT_EQ(window.selection().steps.size(), 50000);
+    EXPECT_EQ(browsing.selection().steps.size(), 50000);
     EXPECT_EQ(text("Label18"), "Total Run Time 150000 minutes  (50000 / 80000)");
     TypeInto("Text4", "-1");
-    EXPECT_EQ(window.selection().steps, QStringList{}) << "a negative program count emits nothing";
+    EXPECT_EQ(browsing.selection().steps, QStringList{}) << "a negative program count emits nothing";
     EXPECT_EQ(text("Label18"), "Total Run Time 0 minutes");
 }
 
@@ -60,14 +60,14 @@ TEST_F(ProgramPanelsTest, PresetsSetTheirControlsInOrderAndReassemble) {
                << "727;180"
                << "787;180"
                << "787;180";
-    EXPECT_EQ(window.selection().steps, remote);
+    EXPECT_EQ(browsing.selection().steps, remote);
     EXPECT_EQ(text("Label18"), "Total Run Time 48 minutes");
 
     Click("Command6"); // "Plasma"
     EXPECT_TRUE(find<QCheckBox>("Check6")->isChecked());
     EXPECT_FALSE(find<QCheckBox>("Check13")->isChecked());
     EXPECT_EQ(find<QComboBox>("Combo2")->currentIndex(), 0);
-    EXPECT_EQ(window.selection().steps, (QStringList{"727;180", "787;180"}));
+    EXPECT_EQ(browsing.selection().steps, (QStringList{"727;180", "787;180"}));
     EXPECT_EQ(window.currentOptions().repeatProgram, "1");
 }
 
@@ -96,10 +96,10 @@ TEST_F(ProgramPanelsTest, NumberFieldsAreBroughtIntoRangeWhenLeft) {
     // The clamped repeat text assembles the program like any other change.
     DoubleClickRow(find<QListView>("List1"), 0);
     TypeInto("Text2", "0");
-    EXPECT_EQ(window.selection().steps.size(), 2);
+    EXPECT_EQ(browsing.selection().steps.size(), 2);
     Leave("Text2");
     EXPECT_EQ(find<QLineEdit>("Text2")->text(), "1");
-    EXPECT_EQ(window.selection().steps.size(), 2);
+    EXPECT_EQ(browsing.selection().steps.size(), 2);
 }
 
 // A keyboard user tabs through fields on the way to another one: a field left unedited keeps whatever

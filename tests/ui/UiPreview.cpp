@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
     MainWindow window(language, dialogs);
     dialogs.setParent(&window);
     window.setEngine(&engine);
-    window.ReloadDatabase();
+    Browsing browsing(language, dialogs, window, QDir::currentPath());
+    window.setBrowsing(&browsing);
+    browsing.ReloadDatabase();
 
     // Generators on the first 40 channels and on 125 to 127, a few of them in use.
     for (int i = 0; i < ChannelCount; ++i) {
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
     } else if (mode == u"controlbox") {
         engine.values.openChannel = 4;
         window.controlBox()->setSteps(steps);
-        window.controlBox()->programList()->addItems(window.selection().names);
+        window.controlBox()->programList()->addItems(browsing.selection().names);
         window.controlBox()->setTitle(QStringLiteral(" 5  "));
         window.controlBox()->show();
         engine.ShowChannelStatus(4);

@@ -47,18 +47,20 @@ public:
 
     void SetUp() override {
         WriteCatalogue(SampleCatalogue);
-        window.setWorkingFolder(folder.path());
         window.setEngine(&engine);
         window.setSchedulerTimer(&timer);
-        window.ReloadDatabase();
-        window.Reassemble(); // the total in the English texts, set after the window was built
+        window.setBrowsing(&browsing); // the total in the English texts, set after the window was built
+        browsing.ReloadDatabase();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void TearDown() override { window.UnloadWindow(); }
+    void TearDown() override {
+        window.UnloadWindow();
+        window.setBrowsing(nullptr);
+    }
 
     void WriteCatalogue(const char* text) {
         QFile file(folder.filePath(QStringLiteral("Frequencies.csv")));
@@ -105,9 +107,9 @@ public:
     // The names of the sets the database list shows, in list order.
     QStringList ListedNames() const {
         QStringList names;
-        for (int row : window.browserList().viewRows)
-            names.append(window.database().row(row)->name);
-        EXPECT_EQ(find<QListView>("List1")->model()->rowCount(), window.browserList().lineCount());
+        for (int row : browsing.browserList().viewRows)
+            names.append(browsing.database().row(row)->name);
+        EXPECT_EQ(find<QListView>("List1")->model()->rowCount(), browsing.browserList().lineCount());
         return names;
     }
 
@@ -119,6 +121,7 @@ public:
     ChannelEngine engine{bank, apply};
     SchedulerTimer timer{engine};
     MainWindow window{language, dialogs};
+    Browsing browsing{language, dialogs, window, folder.path()};
 };
 
 } // namespace halvex::test
