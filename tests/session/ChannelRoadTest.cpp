@@ -682,6 +682,31 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
         << button->accessibleDescription().toStdString();
 }
 
+// The notice lists what happened since the operator last closed it: closed with OK, the next pulled
+// adapter opens it again with that one alone.
+TEST_F(UnpluggedRoad, AClosedNoticeOpensAgainWithTheNextPulledAdapterAlone) {
+    OpenBank({1, 2});
+    WriteConfig({"Text5=2"});
+    auto session = MakeSession();
+    ASSERT_TRUE(session->Start());
+    session->timer().setEnabled(false);
+    const auto noticeShows = [&](const QString& line) {
+        QMessageBox* notice = session->generatorNotice();
+        return notice && notice->isVisible() && notice->text().contains(line);
+    };
+    const QString first = "Channel 1: generator not connected";
+    const QString second = "Channel 2: generator not connected";
+    sim.unplug(1);
+    ASSERT_TRUE(RunEventsUntil([&] { return noticeShows(first); }, 1000));
+    QTest::mouseClick(session->generatorNotice()->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return !noticeShows(first); }, 1000));
+
+    sim.unplug(2);
+    ASSERT_TRUE(RunEventsUntil([&] { return noticeShows(second); }, 1000));
+    EXPECT_FALSE(session->generatorNotice()->text().contains(first))
+        << session->generatorNotice()->text().toStdString();
+}
+
 // The generator that comes back, on a new terminal behind the same link, ends in its channel's state:
 // a running channel's current frequency (it went on to step 2 while its generator was away), a held
 // channel's held frequency, a stopped channel's 0 Hz, each after the channel's waveform and duty.
