@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         QList<std::pair<QString, QString>> lines;
         for (const halvex::MailFailure& f : failed)
             lines.append({f.to, f.why});
-        halvex::ShowNotice(&session.window(), session.texts().text(u"EmailNotSentTitle"),
+        halvex::ShowNoticeDialog(&session.window(), session.texts().text(u"EmailNotSentTitle"),
                            halvex::EmailNotSentNotice(session.texts(), lines), session.texts());
     });
     // Ended any other way than Quit (a signal, or the window system's exit when the display is lost),

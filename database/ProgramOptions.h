@@ -60,7 +60,7 @@ std::optional<FieldBounds> ClampBoundsOf(QStringView control);
 // events run, so a tick or a click that runs there sees the new texts:
 //
 //   ProgramOptions o = currentOptions();
-//   ApplyOptionDefaults(o, [&] { ShowOptions(o); QCoreApplication::processEvents(); });
+//   ApplyOptionDefaults(o, [&] { showOptions(o); QCoreApplication::processEvents(); });
 QStringList ApplyOptionDefaults(ProgramOptions& options, const std::function<void()>& pumpEvents);
 
 } // namespace halvex

@@ -55,7 +55,7 @@ public:
     virtual void setWriteConflicts(const QString& text) = 0;
     // Paints a channel's status: the four state buttons' fonts, Text9's enabled state, and the colour of
     // Frame3, List9 and channel button `channel`.
-    virtual void showChannelStatus(int channel, const StatusLook& look) = 0;
+    virtual void paintChannelStatus(int channel, const StatusLook& look) = 0;
 };
 
 } // namespace halvex

@@ -23,7 +23,7 @@ public:
     void setElapsedText(const QString&) override {}
     void setTimerConflicts(const QString&) override {}
     void setWriteConflicts(const QString&) override {}
-    void showChannelStatus(int, const StatusLook&) override {}
+    void paintChannelStatus(int, const StatusLook&) override {}
 };
 
 NoDisplay gNoDisplay;
@@ -47,7 +47,7 @@ void ChannelEngine::setDisplay(ChannelDisplay* display) {
 void ChannelEngine::ShowChannelStatus(int channel) {
     if (channel < 0 || channel >= ChannelCount)
         return;
-    display_->showChannelStatus(channel, LookOfStatus(channels[std::size_t(channel)].status));
+    display_->paintChannelStatus(channel, LookOfStatus(channels[std::size_t(channel)].status));
 }
 
 void ChannelEngine::ResetValues() {

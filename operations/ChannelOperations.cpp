@@ -49,7 +49,7 @@ int ChannelOperations::openChannel() const {
     return engine_.values.openChannel;
 }
 
-void ChannelOperations::WriteRunLog(RunLogKind kind, int channel, const OperatorEditor& editor) {
+void ChannelOperations::LogRun(RunLogKind kind, int channel, const OperatorEditor& editor) {
     const ChannelOptions& f = editor.fields;
     RunLogWindow w;
     w.names = f.names;
@@ -75,11 +75,11 @@ void ChannelOperations::SaveChannelDataOrTell() {
                                ClientDataPath(folder_));
 }
 
-void ChannelOperations::SendEmailReport(const QStringList& body) {
-    SendEmailReport(body, fields_.editor().fields.emails);
+void ChannelOperations::MailReport(const QStringList& body) {
+    MailReport(body, fields_.editor().fields.emails);
 }
 
-void ChannelOperations::SendEmailReport(const QStringList& body, const QString& emails) {
+void ChannelOperations::MailReport(const QStringList& body, const QString& emails) {
     const QStringList refused = halvex::SendEmailReport(folder_, {body, emails}, services_.mail,
                                                         services_.clock, services_.letEventsRun);
     if (!refused.isEmpty())
@@ -189,7 +189,7 @@ void ChannelOperations::LoadChannel(int i) {
     box.elapsed = WholeSeconds(c.elapsed);
     view.box = box;
     window_.showLoadedChannel(view);
-    WriteRunLog(RunLogKind::Loaded, i, {editor, read.applyPatternNames, read.captions, true});
+    LogRun(RunLogKind::Loaded, i, {editor, read.applyPatternNames, read.captions, true});
 }
 
 void ChannelOperations::Start() {
@@ -210,10 +210,10 @@ void ChannelOperations::Start() {
         body.append(editor.fields.notes);
     }
     body.append(QString());
-    SendEmailReport(body, editor.fields.emails);
+    MailReport(body, editor.fields.emails);
     window_.setNotes(QString());
     StartChannel(engine_, ch, editor.fields.options.repeatProgram);
-    WriteRunLog(RunLogKind::Started, ch, editor);
+    LogRun(RunLogKind::Started, ch, editor);
 }
 
 void ChannelOperations::Pause() {
@@ -222,11 +222,11 @@ void ChannelOperations::Pause() {
         return;
     const OperatorEditor editor = fields_.editor();
     const bool resumed = PauseChannel(engine_, ch);
-    WriteRunLog(resumed ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
-    SendEmailReport({AboutText(), QString(),
-                     resumed ? QStringLiteral("Your treatment program has resumed.")
-                             : QStringLiteral("Your treatment program has been paused.")},
-                    editor.fields.emails);
+    LogRun(resumed ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
+    MailReport({AboutText(), QString(),
+                resumed ? QStringLiteral("Your treatment program has resumed.")
+                        : QStringLiteral("Your treatment program has been paused.")},
+               editor.fields.emails);
 }
 
 void ChannelOperations::Hold() {
@@ -235,12 +235,12 @@ void ChannelOperations::Hold() {
         return;
     const OperatorEditor editor = fields_.editor();
     HoldChannel(engine_, ch, [&](bool released) {
-        WriteRunLog(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
-        SendEmailReport(
-            {AboutText(), QString(),
-             released ? QStringLiteral("Your normal treatment program has resumed.")
-                      : QStringLiteral("Your treatment program has been locked at the current frequency.")},
-            editor.fields.emails);
+        LogRun(released ? RunLogKind::Resumed : RunLogKind::Paused, ch, editor);
+        MailReport({AboutText(), QString(),
+                    released
+                        ? QStringLiteral("Your normal treatment program has resumed.")
+                        : QStringLiteral("Your treatment program has been locked at the current frequency.")},
+                   editor.fields.emails);
     });
 }
 
@@ -250,10 +250,10 @@ void ChannelOperations::Stop() {
         return;
     const OperatorEditor editor = fields_.editor();
     if (engine_.channels[std::size_t(ch)].status == Running)
-        SendEmailReport({QStringLiteral("Your remote treatment program has stopped.")}, editor.fields.emails);
+        MailReport({QStringLiteral("Your remote treatment program has stopped.")}, editor.fields.emails);
     // Stopping the open channel also sets its elapsed seconds back to 0 in the box.
     StopChannel(engine_, ch);
-    WriteRunLog(RunLogKind::Stopped, ch, editor);
+    LogRun(RunLogKind::Stopped, ch, editor);
 }
 
 void ChannelOperations::EraseChannel() {
@@ -295,7 +295,7 @@ void ChannelOperations::ElapsedLeft() {
     SetElapsedSeconds(engine_, fields_.elapsedText());
 }
 
-void ChannelOperations::SendEmailClicked() {
+void ChannelOperations::SendEmail() {
     const OperatorEditor editor = fields_.editor();
     if (editor.fields.emails.isEmpty()) {
         services_.dialogs.tell(texts_.text(u"MSGBOX4TEXT"), texts_.text(u"MSGBOX4TITLE"));
@@ -305,7 +305,7 @@ void ChannelOperations::SendEmailClicked() {
         services_.dialogs.tell(texts_.text(u"MSGBOX5TEXT"), texts_.text(u"MSGBOX5TITLE"));
         return;
     }
-    SendEmailReport({AboutText(), QString(), QString(), editor.fields.notes}, editor.fields.emails);
+    MailReport({AboutText(), QString(), QString(), editor.fields.notes}, editor.fields.emails);
 }
 
 } // namespace halvex

@@ -51,12 +51,12 @@ public:
     // The elapsed seconds field lost the focus.
     void ElapsedLeft();
     // "Send Email" of the client panel: the notes go to the e-mail addresses.
-    void SendEmailClicked();
+    void SendEmail();
 
     // Hands a report body to the e-mail sender for the addresses of the e-mail field (or `emails`);
     // refused addresses are shown in a notice.
-    void SendEmailReport(const QStringList& body);
-    void SendEmailReport(const QStringList& body, const QString& emails);
+    void MailReport(const QStringList& body);
+    void MailReport(const QStringList& body, const QString& emails);
 
     // Rewrites ChannelData.txt from every channel's names and e-mail addresses. A failure is logged;
     // false tells the caller that the names are not kept.
@@ -66,7 +66,7 @@ public:
     ChannelToolTips& toolTips() { return toolTips_; }
 
 private:
-    void WriteRunLog(RunLogKind kind, int channel, const OperatorEditor& editor);
+    void LogRun(RunLogKind kind, int channel, const OperatorEditor& editor);
     // Saves the channel data and tells the operator when the names and addresses are not kept.
     void SaveChannelDataOrTell();
     int openChannel() const;

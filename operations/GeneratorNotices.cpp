@@ -33,7 +33,7 @@ void GeneratorNotices::generatorGone(int channel, const QString& why) {
     view_.addDeviceLine(line, why);
     WriteRunLog(folder_, RunLogKind::GeneratorGone, QString::number(channel + 1),
                 ChannelClient(engine_.channels[std::size_t(channel)]), clock_);
-    Tell(line);
+    Notify(line);
 }
 
 void GeneratorNotices::generatorBack(int channel) {
@@ -44,16 +44,16 @@ void GeneratorNotices::generatorBack(int channel) {
     view_.addDeviceLine(line, QString());
     WriteRunLog(folder_, RunLogKind::GeneratorBack, QString::number(channel + 1),
                 ChannelClient(engine_.channels[std::size_t(channel)]), clock_);
-    Tell(line);
+    Notify(line);
 }
 
-void GeneratorNotices::Retranslate() {
+void GeneratorNotices::retranslate() {
     for (int channel = 0; channel < ChannelCount; ++channel)
         if (engine_.bank().generatorGone(channel))
             view_.setChannelNote(channel, ChannelPortLine(texts_, channel + 1, u"GeneratorGoneText"));
 }
 
-void GeneratorNotices::Tell(const QString& line) {
+void GeneratorNotices::Notify(const QString& line) {
     noticeLines_.append(line);
     view_.showGeneratorNotice(texts_.text(u"GeneratorNoticeTitle"), texts_.text(u"GeneratorNoticeText") +
                                                                         QStringLiteral("\n\n") +

@@ -44,10 +44,10 @@ public:
     // The operator closed the notice: the next one starts with a clean list.
     void NoticeClosed() { noticeLines_.clear(); }
     // The language changed: the notes of the channels still without their generator are shown anew.
-    void Retranslate();
+    void retranslate();
 
 private:
-    void Tell(const QString& line);
+    void Notify(const QString& line);
 
     const ChannelEngine& engine_;
     const LanguageTable& texts_;

@@ -57,11 +57,11 @@ void Lifecycle::LetEventsRun() {
         platform_.letEventsRun();
 }
 
-void Lifecycle::LoadLanguage(int option) {
+void Lifecycle::LoadLanguageOption(int option) {
     parts_.view.applyLanguage(halvex::LoadLanguage(folder_, option, parts_.texts, platform_.dialogs));
 }
 
-void Lifecycle::ReadConfiguration() {
+void Lifecycle::RestoreConfiguration() {
     LifecycleView& view = parts_.view;
     const Configuration shown = view.configuration();
     Configuration base = shown;
@@ -77,7 +77,7 @@ void Lifecycle::ReadConfiguration() {
     ApplyOptionDefaults(configuration->options, [&] {
         view.showConfiguration(*configuration);
         if (language != 0)
-            LoadLanguage(language);
+            LoadLanguageOption(language);
         LetEventsRun();
     });
 }
@@ -87,8 +87,8 @@ bool Lifecycle::Start() {
     LifecycleView& view = parts_.view;
     const LanguageTable& texts = parts_.texts;
 
-    ReadConfiguration();
-    LoadLanguage(view.selectedLanguageOption());
+    RestoreConfiguration();
+    LoadLanguageOption(view.selectedLanguageOption());
     if (!platform_.instanceGuard.acquire()) {
         // The running copy comes to the front; only when it cannot be reached is the operator told.
         if (!platform_.instanceGuard.raiseRunningCopy())
@@ -117,7 +117,7 @@ bool Lifecycle::Start() {
     const QStringList names = BuildApplyTable(parts_.applyTable);
     const bool heldInList = heldApplyPattern_ && *heldApplyPattern_ >= 0 && *heldApplyPattern_ < names.size();
     view.showApplyPatterns(names, heldInList ? *heldApplyPattern_ : 0);
-    view.reloadDatabase();
+    view.loadDatabase();
     LetEventsRun();
 
     view.showRefreshRate(StartupRefreshRate(view.refreshRateText()));
@@ -152,7 +152,7 @@ bool Lifecycle::Start() {
         c.maxFrequency = engine.bank().model(i).frequencyCeiling();
         c.multiplier = 1.0;
     }
-    LoadChannelData();
+    RestoreChannelData();
     view.hideSplash();
     return true;
 }
@@ -181,7 +181,7 @@ void Lifecycle::TellNoDriverInstaller() {
     platform_.dialogs.tell(text, texts.text(u"MSGBOX2TITLE"));
 }
 
-void Lifecycle::LoadChannelData() {
+void Lifecycle::RestoreChannelData() {
     const auto data = halvex::LoadChannelData(folder_);
     if (!data)
         return;

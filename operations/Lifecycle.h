@@ -71,7 +71,7 @@ public:
     void SilenceForEnd();
 
     // Loads the language of option button Option<option> and has the window apply it.
-    void LoadLanguage(int option);
+    void LoadLanguageOption(int option);
 
     void setMailWaitMs(int ms) { mailWaitMs_ = ms; }
     // The window's caption also names the working directory: the files were not all where the
@@ -79,10 +79,10 @@ public:
     void setFolderShown(bool shown) { folderShown_ = shown; }
 
 private:
-    void ReadConfiguration();
+    void RestoreConfiguration();
     void RunDriverInstaller();
     void TellNoDriverInstaller();
-    void LoadChannelData();
+    void RestoreChannelData();
     void FinishMail();
     void LetEventsRun();
 

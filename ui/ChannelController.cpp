@@ -25,7 +25,7 @@ ChannelController::ChannelController(ChannelEngine& engine, MainWindow& window, 
     : engine_(engine), texts_(texts), window_(window), browsing_(browsing),
       operations_(engine, *this, *this, texts, std::move(services), std::move(workingFolder)) {
     connect(&window_, &MainWindow::channelButtonClicked, this, &ChannelController::LoadChannel);
-    connect(&window_, &MainWindow::sendEmailClicked, this, &ChannelController::SendEmailClicked);
+    connect(&window_, &MainWindow::sendEmailClicked, this, &ChannelController::SendEmail);
     ControlBox* box = window_.controlBox();
     connect(box->stateButton(StateButton::Start), &QPushButton::clicked, this, &ChannelController::Start);
     connect(box->stateButton(StateButton::Pause), &QPushButton::clicked, this, &ChannelController::Pause);
@@ -85,7 +85,7 @@ QString ChannelController::elapsedText() const {
 }
 
 void ChannelController::showOptions(const ProgramOptions& options) {
-    window_.ShowOptions(options);
+    window_.showOptions(options);
 }
 
 void ChannelController::showLoadedChannel(const ChannelLoadView& view) {
@@ -137,7 +137,7 @@ void ChannelController::closeControlBox() {
 }
 
 void ChannelController::showNotice(const QString& title, const QString& text) {
-    ShowNotice(&window_, title, text, texts_);
+    ShowNoticeDialog(&window_, title, text, texts_);
 }
 
 } // namespace halvex

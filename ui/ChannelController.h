@@ -40,8 +40,8 @@ public:
     void CloseControlBox() { operations_.CloseControlBox(); }
     void JumpToSelectedStep() { operations_.JumpToSelectedStep(); }
     void ElapsedLeft() { operations_.ElapsedLeft(); }
-    void SendEmailClicked() { operations_.SendEmailClicked(); }
-    void SendEmailReport(const QStringList& body) { operations_.SendEmailReport(body); }
+    void SendEmail() { operations_.SendEmail(); }
+    void MailReport(const QStringList& body) { operations_.MailReport(body); }
 
     // Rewrites ChannelData.txt from every channel's names and e-mail addresses; a failure is logged.
     // Returns whether the file was written.

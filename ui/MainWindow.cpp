@@ -121,8 +121,8 @@ MainWindow::MainWindow(const LanguageTable& language, Dialogs& dialogs, QWidget*
 
     channelStates_.fill(Stopped);
     ApplyBuiltInTexts(this, TextWindow::Main);
-    NameControls();
-    SetTabOrder();
+    nameControls();
+    arrangeTabOrder();
     ConnectPanels();
 
 #ifndef QT_NO_SESSIONMANAGER
@@ -256,7 +256,7 @@ void MainWindow::ConnectPanels() {
     });
 }
 
-void MainWindow::SetTabOrder() {
+void MainWindow::arrangeTabOrder() {
     // From the search field along the top row, then the panels left to right and top to bottom, the
     // panels that open over them, and the channel buttons in their numbers' order.
     std::vector<QWidget*> order = databasePanel_->tabOrder();
@@ -272,7 +272,7 @@ void MainWindow::SetTabOrder() {
         setTabOrder(order[i - 1], order[i]);
 }
 
-void MainWindow::NameControls() {
+void MainWindow::nameControls() {
     for (int i = 0; i < ChannelCount; ++i) {
         NameChannelButton(i);
         ShowChannelDescription(i);
@@ -354,7 +354,7 @@ ProgramOptions MainWindow::currentOptions() const {
     return options;
 }
 
-void MainWindow::ShowOptions(const ProgramOptions& options) {
+void MainWindow::showOptions(const ProgramOptions& options) {
     // Only the option fields: the defaults never change the waveform, and reading it back through
     // ProgramOptions would select Square where a file had cleared all three buttons.
     optionsPanel_->showOptions(options);
@@ -371,10 +371,10 @@ void MainWindow::SetMainControlsEnabled(bool enabled) {
 }
 
 void MainWindow::ApplyRefreshRate() {
-    ShowRefreshRate(SetRefreshRate(advancedMenu_->refreshRateField()->text()));
+    showRefreshRate(SetRefreshRate(advancedMenu_->refreshRateField()->text()));
 }
 
-void MainWindow::ShowRefreshRate(const RefreshRate& rate) {
+void MainWindow::showRefreshRate(const RefreshRate& rate) {
     advancedMenu_->refreshRateField()->setText(rate.fieldText);
     if (timer_)
         timer_->setIntervalMs(rate.intervalMs);
@@ -590,7 +590,7 @@ void MainWindow::setWriteConflicts(const QString& text) {
     advancedMenu_->setWriteConflicts(text);
 }
 
-void MainWindow::showChannelStatus(int channel, const StatusLook& look) {
+void MainWindow::paintChannelStatus(int channel, const StatusLook& look) {
     controlBox_->paint(look);
     setChannelColour(channel, look.colour);
 }

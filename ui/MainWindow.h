@@ -72,7 +72,7 @@ public:
     // The state of the option controls of the Program Options and Waveform panels; and the option
     // fields shown again from such a state (the waveform buttons are left as they stand).
     ProgramOptions currentOptions() const override;
-    void ShowOptions(const ProgramOptions& options);
+    void showOptions(const ProgramOptions& options);
     // Sets the preset's controls in their order, each reacting as to the operator's change.
     void ApplyPreset(Preset preset);
 
@@ -84,7 +84,7 @@ public:
     // interval and the gate label shows half the rate.
     void ApplyRefreshRate();
     // Puts a worked-out rate in place: the field's text, the timer's interval and the gate label.
-    void ShowRefreshRate(const RefreshRate& rate);
+    void showRefreshRate(const RefreshRate& rate);
     // After a language load: the gate label shows the rate's gate frequency again in the new language's
     // words, not the language file's caption of Label47 (which names the default rate's).
     void RestoreGateLabel();
@@ -124,7 +124,7 @@ public:
     // Gives the controls that show no caption of their own (the channel buttons, some lists, the "-"
     // buttons) their names for a screen reader, and the channel buttons their state words, in the
     // language loaded now. Runs again after every language load.
-    void NameControls();
+    void nameControls();
     // Says a sentence to a screen reader (see Announcer), such as the state an operation left the open
     // channel in.
     void Announce(const QString& sentence);
@@ -147,7 +147,7 @@ public:
     void setElapsedText(const QString& text) override;
     void setTimerConflicts(const QString& text) override;
     void setWriteConflicts(const QString& text) override;
-    void showChannelStatus(int channel, const StatusLook& look) override;
+    void paintChannelStatus(int channel, const StatusLook& look) override;
 
     // BrowsingView: what the operator browses by, and the list, the description and the total.
     BrowseFilter browseFilter() const override;
@@ -196,7 +196,7 @@ private:
     void ShowIdentifier();
     void ResetValues();
     void FitToScreen(QScreen* screen);
-    void SetTabOrder();
+    void arrangeTabOrder();
     // Whether a panel shown over the others hides `control`, wholly or in part.
     bool CoveredByPanel(const QWidget* control) const;
     // The state words, the description and the tooltip of one channel button, after a change of its

@@ -328,7 +328,8 @@ QString SimulatedBankCommand(const QString& program, const QString& folder) {
            QStringLiteral(" --dir . --ports 1-8 --log gensim.log");
 }
 
-void ShowNotice(QWidget* parent, const QString& title, const QString& text, const LanguageTable& texts) {
+void ShowNoticeDialog(QWidget* parent, const QString& title, const QString& text,
+                      const LanguageTable& texts) {
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     ShowButtonTexts(*box, texts);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -150,7 +150,7 @@ QString SimulatedBankCommand(const QString& program, const QString& folder);
 
 // A message that tells the operator something without stopping their work: it stays up until they
 // close it, and the program goes on meanwhile. Its button speaks the language of `texts`.
-void ShowNotice(QWidget* parent, const QString& title, const QString& text, const LanguageTable& texts);
+void ShowNoticeDialog(QWidget* parent, const QString& title, const QString& text, const LanguageTable& texts);
 
 // The pieces that differ between systems (PlatformPosix.cpp, PlatformWin32.cpp).
 

@@ -55,7 +55,7 @@ Session::Session(QString workingDirectory, Platform platform)
     connect(window_.get(), &MainWindow::identifyPortsClicked, this, [this] { ports_->IdentifyPorts(); });
     connect(window_.get(), &MainWindow::addCustomFrequencyClicked, this, &Session::OpenCustomEntry);
     connect(window_.get(), &MainWindow::languageChosen, this,
-            [this](int row) { LoadLanguage(EnglishOption + row); });
+            [this](int row) { LoadLanguageOption(EnglishOption + row); });
     // A port that stops taking commands is named in the Advanced menu's device list; the system's reason
     // stands in the line's tooltip.
     bank_.setFailureObserver([this](int channel, const QString& why) {
@@ -92,8 +92,8 @@ void Session::LetEventsRun() {
         platform_.letEventsRun();
 }
 
-void Session::LoadLanguage(int option) {
-    lifecycle_->LoadLanguage(option);
+void Session::LoadLanguageOption(int option) {
+    lifecycle_->LoadLanguageOption(option);
 }
 
 int Session::selectedLanguageOption() const {
@@ -138,12 +138,12 @@ void Session::applyLanguage(const LanguageLoad& load) {
     window_->optionsPanel()->showApplyNames(ApplyPatternNames(texts_));
     if (manualEntry_)
         manualEntry_->setLanguage(texts_);
-    window_->NameControls();
+    window_->nameControls();
     window_->advancedMenu()->setCountText(DatabaseCountCaption(texts_, browsing_->database().count()));
     setGeneratorCount(GeneratorCountCaption(texts_, discovery_->GeneratorsFound()));
     // The list lines hold no language text; the total's words do.
     browsing_->Reassemble();
-    notices_->Retranslate();
+    notices_->retranslate();
     if (overview_)
         overview_->setLanguage();
 }
@@ -232,7 +232,7 @@ void Session::showApplyPatterns(const QStringList& names, int selected) {
     apply->setCurrentIndex(selected);
 }
 
-void Session::reloadDatabase() {
+void Session::loadDatabase() {
     browsing_->ReloadDatabase();
 }
 
@@ -241,7 +241,7 @@ QString Session::refreshRateText() const {
 }
 
 void Session::showRefreshRate(const RefreshRate& rate) {
-    window_->ShowRefreshRate(rate);
+    window_->showRefreshRate(rate);
 }
 
 QString Session::generatorCountText() const {

@@ -97,7 +97,7 @@ public:
     void BringToFront();
 
     // Loads the language of option button Option<option> and applies it to every window.
-    void LoadLanguage(int option);
+    void LoadLanguageOption(int option);
 
     // DiscoveryView.
     void setSearchProgress(const QString& text) override;
@@ -122,7 +122,7 @@ public:
     void setChannelCaption(int channel, const QString& caption) override;
     void setChannelToolTip(int channel, const QString& toolTip) override;
     void showApplyPatterns(const QStringList& names, int selected) override;
-    void reloadDatabase() override;
+    void loadDatabase() override;
     QString refreshRateText() const override;
     void showRefreshRate(const RefreshRate& rate) override;
     QString generatorCountText() const override;

@@ -86,7 +86,7 @@ void ShowConfiguration(MainWindow& window, ProgramSelection& selection, const Co
     for (int i = 0; i < int(c.categoryBoxes.size()); ++i)
         if (QCheckBox* box = ConfigurationBox(window, i))
             ShowCheckBoxState(box, c.categoryBoxes[std::size_t(i)]);
-    window.ShowOptions(c.options);
+    window.showOptions(c.options);
     ShowWaveform(*window.waveformPanel(), c.options.waveform);
     if (c.languageOption != 0)
         window.languagePanel()->selectOption(c.languageOption);
@@ -109,7 +109,7 @@ ChannelOptions ChannelOptionsFromWindow(const MainWindow& window, const ProgramS
 }
 
 void ShowChannelOptions(MainWindow& window, ProgramSelection& s, const ChannelOptions& o) {
-    window.ShowOptions(o.options);
+    window.showOptions(o.options);
     ShowWaveform(*window.waveformPanel(), o.options.waveform);
     ClientPanel& client = *window.clientPanel();
     client.setNames(o.names);

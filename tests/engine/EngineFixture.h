@@ -30,7 +30,7 @@ public:
     void setElapsedText(const QString& text) override { elapsed = text; }
     void setTimerConflicts(const QString& text) override { timerConflicts = text; }
     void setWriteConflicts(const QString& text) override { writeConflicts = text; }
-    void showChannelStatus(int channel, const StatusLook& look) override {
+    void paintChannelStatus(int channel, const StatusLook& look) override {
         looks[channel] = look;
         colours[channel] = look.colour;
     }

@@ -96,7 +96,7 @@ public:
     void setElapsedText(const QString& text) override { elapsed = text; }
     void setTimerConflicts(const QString&) override {}
     void setWriteConflicts(const QString&) override {}
-    void showChannelStatus(int, const StatusLook&) override {}
+    void paintChannelStatus(int, const StatusLook&) override {}
     QString lastCaption, elapsed;
 };
 

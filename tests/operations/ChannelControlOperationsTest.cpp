@@ -292,7 +292,7 @@ TEST_F(ChannelControlOperations, SendEmailNeedsAddressesAndNotes) {
         FreshOperations f;
         f.window.emails = c.emails;
         f.window.notesText = c.notes;
-        f.operations.SendEmailClicked();
+        f.operations.SendEmail();
         if (c.told) {
             const QString key = QString::fromUtf16(c.told);
             EXPECT_EQ(f.dialogs.told,
@@ -309,7 +309,7 @@ TEST_F(ChannelControlOperations, SendEmailNeedsAddressesAndNotes) {
 TEST_F(ChannelControlOperations, RefusedAddressesAreShownInANotice) {
     window.emails = "ann@example.org, bad @example.org";
     window.notesText = "hello";
-    operations.SendEmailClicked();
+    operations.SendEmail();
     EXPECT_EQ(mail.sent.size(), 1u);
     EXPECT_EQ(window.notices, QStringList({texts.text(u"EmailNotSentTitle") + "|" +
                                            texts.text(u"EmailRefusedText") + "\nbad @example.org"}));

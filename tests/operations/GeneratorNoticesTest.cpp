@@ -95,7 +95,7 @@ TEST_F(Notices, AClosedNoticeStartsAfreshAndNotesFollowTheLanguage) {
 
     texts.setText(u"MSG15", "Kanal");
     texts.setText(u"GeneratorGoneText", "Generator nicht verbunden");
-    notices.Retranslate();
+    notices.retranslate();
     EXPECT_EQ(view.notes[0], "Kanal 1: Generator nicht verbunden");
     EXPECT_EQ(view.notes.count(1), 1u);
     EXPECT_EQ(view.notes[1], "") << "a channel that is back keeps no note";

@@ -370,7 +370,7 @@ TEST_F(ChannelRoad, SendEmailChecksItsFields) {
 // An address holding a blank never reaches the mail program; the notice that says so speaks the
 // operator's language and names the address.
 TEST_F(ChannelRoad, ARefusedAddressIsToldInTheChosenLanguage) {
-    session->LoadLanguage(10); // Deutsch
+    session->LoadLanguageOption(10); // Deutsch
     Type("Text13", "ann@example.org,bo b@example.org");
     window().clientPanel()->setNotes("line one");
     QTest::mouseClick(window().findChild<QPushButton*>("Command8"), Qt::LeftButton);
@@ -583,7 +583,7 @@ TEST_F(ChannelRoad, TheBankOverviewSpeaksEveryLanguageWithinItsColumns) {
     ASSERT_NE(overview, nullptr);
     QHeaderView* header = overview->table()->horizontalHeader();
     for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
-        session->LoadLanguage(option);
+        session->LoadLanguageOption(option);
         EXPECT_EQ(overview->windowTitle(), session->texts().text(u"OverviewTitle"));
         const QFontMetrics metrics(header->font());
         for (int column = 0; column < BankOverviewModel::ColumnCount; ++column) {
@@ -600,7 +600,7 @@ TEST_F(ChannelRoad, TheBankOverviewSpeaksEveryLanguageWithinItsColumns) {
 
 TEST_F(ChannelRoad, ACustomSetThatCannotBeWrittenIsToldInTheChosenLanguage) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("custom.csv")); // no append can open it, whoever runs the test
-    session->LoadLanguage(10);                         // Deutsch
+    session->LoadLanguageOption(10);                   // Deutsch
     const QString lead = session->texts().text(u"CustomNotWrittenText");
     ASSERT_NE(lead, LanguageTable::BuiltInText(u"CustomNotWrittenText"));
     QTest::mouseClick(window().findChild<QPushButton*>("Command1"), Qt::LeftButton);
@@ -676,7 +676,7 @@ TEST_F(UnpluggedRoad, APulledAdapterIsSeenWithoutAWriteAndTheOtherChannelsRunOn)
                     .contains("Ann Lee 22/12/2026 13:45:07 USB Channel 1 Generator disconnected\r\n"));
 
     // In another language the mark speaks that language.
-    session->LoadLanguage(10); // Deutsch
+    session->LoadLanguageOption(10); // Deutsch
     EXPECT_TRUE(button->accessibleName().startsWith("Kanal 1, ")) << button->accessibleName().toStdString();
     EXPECT_TRUE(button->accessibleDescription().endsWith("\nKanal 1: Generator nicht verbunden"))
         << button->accessibleDescription().toStdString();

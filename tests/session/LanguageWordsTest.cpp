@@ -151,7 +151,7 @@ TEST(MessageBoxWords, TheButtonsSayTheLanguagesWordsAndTheirFirstLetterAnswers) 
             [&](QMessageBox& box) { EXPECT_EQ(words(box), QStringList({"&D'accord"})); }, Qt::Key_Escape);
 
     QWidget parent;
-    ShowNotice(&parent, QStringLiteral("Avis"), QStringLiteral("Texte"), texts);
+    ShowNoticeDialog(&parent, QStringLiteral("Avis"), QStringLiteral("Texte"), texts);
     auto* notice = parent.findChild<QMessageBox*>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(words(*notice), QStringList({"&D'accord"}));

@@ -397,7 +397,7 @@ TEST_F(SessionStart, PortLinesFitTheDeviceListInEveryLanguage) {
     ASSERT_GT(room, 200);
     const QFontMetrics metrics(list->font());
     for (int option = EnglishOption; option < EnglishOption + LanguageRowCount; ++option) {
-        session->LoadLanguage(option);
+        session->LoadLanguageOption(option);
         for (const char16_t* key : {u"PortNotOpenedText", u"PortFailedText", u"PortAccessDeniedText",
                                     u"PortInUseText", u"GeneratorGoneText", u"GeneratorBackText"}) {
             const QString line = ChannelPortLine(session->texts(), 127, key);

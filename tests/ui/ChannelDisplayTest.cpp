@@ -101,7 +101,7 @@ TEST_F(ChannelDisplayTest, AChannelButtonTellsItsNumberStateAndNoteInWords) {
 
     language.setText(u"MSG15", QStringLiteral("Kanal"));
     language.setText(u"ChannelStoppedText", QStringLiteral("Gestoppt"));
-    window.NameControls();
+    window.nameControls();
     EXPECT_EQ(button->accessibleName(), "Kanal 3");
     EXPECT_EQ(button->toolTip(), "Ann Lee\nGestoppt\nChannel 3: generator not connected");
     EXPECT_EQ(window.channelToolTip(2), "Ann Lee");

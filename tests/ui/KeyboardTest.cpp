@@ -251,7 +251,7 @@ TEST_F(KeyboardTest, EveryControlIsNamedByTheCaptionBesideIt) {
     language.setText(u"ClearFieldText", QStringLiteral("Effacer %1"));
     language.setText(u"StepListText", QStringLiteral("Étapes"));
     language.setText(u"MSG15", QStringLiteral("Canal"));
-    window.NameControls();
+    window.nameControls();
     EXPECT_EQ(AccessibleName(find("Text7")), "Nom(s)");
     EXPECT_EQ(AccessibleName(find("Option1")), "Carré");
     EXPECT_EQ(AccessibleName(find("Combo2")), "Appliquer");
