@@ -26,7 +26,7 @@ void Browsing::RebuildDatabaseList() {
     view_.showBrowseList(database_, browserList_);
 }
 
-void Browsing::LineClicked(int line) {
+void Browsing::ClickLine(int line) {
     if (const auto text = ClickedDescription(database_, browserList_, line))
         view_.showDescription(*text);
 }

@@ -60,7 +60,7 @@ public:
     // every box click and every change of the search text.
     void RebuildDatabaseList();
     // The operator clicked line `line` of the list: its set's description is shown.
-    void LineClicked(int line);
+    void ClickLine(int line);
     // The operator double-clicked line `line` (or pressed Return on it): its set joins the selection.
     void PickLine(int line);
     // The operator removed entry `entry` of the selection (List2).

@@ -268,7 +268,7 @@ void ChannelOperations::EraseChannel() {
     window_.clearClient();
     window_.setChannelToolTip(ch, toolTips_.Default(ch));
     DeleteChannelOptionFile(folder_, ch);
-    window_.closeControlBox();
+    window_.hideControlBox();
     engine_.values.openChannel = -1;
     openPrograms_.clear();
 }
@@ -277,7 +277,7 @@ void ChannelOperations::CloseControlBox() {
     const int ch = openChannel();
     if (ch >= 0 && engine_.channels[std::size_t(ch)].status != Stopped)
         window_.clearClient();
-    window_.closeControlBox();
+    window_.hideControlBox();
     if (ch >= 0)
         window_.focusChannelButton(ch);
     engine_.values.openChannel = -1;

@@ -74,7 +74,7 @@ public:
     virtual void setChannelToolTip(int channel, const QString& tip) = 0;
     virtual void focusChannelButton(int channel) = 0;
     // Hides the control box and unlocks the main window's controls.
-    virtual void closeControlBox() = 0;
+    virtual void hideControlBox() = 0;
 
     // A message that does not wait for the operator (the run goes on behind it).
     virtual void showNotice(const QString& title, const QString& text) = 0;

@@ -117,7 +117,7 @@ bool Lifecycle::Start() {
     const QStringList names = BuildApplyTable(parts_.applyTable);
     const bool heldInList = heldApplyPattern_ && *heldApplyPattern_ >= 0 && *heldApplyPattern_ < names.size();
     view.showApplyPatterns(names, heldInList ? *heldApplyPattern_ : 0);
-    view.loadDatabase();
+    view.readCatalogue();
     LetEventsRun();
 
     view.showRefreshRate(StartupRefreshRate(view.refreshRateText()));

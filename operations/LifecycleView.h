@@ -31,7 +31,7 @@ public:
     // The Apply list (Combo2) holds `names` and selects entry `selected`.
     virtual void showApplyPatterns(const QStringList& names, int selected) = 0;
     // Loads the database files and rebuilds the database list through the category filter.
-    virtual void loadDatabase() = 0;
+    virtual void readCatalogue() = 0;
 
     // The refresh rate field (Text8) as typed, and a worked-out rate put in place: the field's text, the
     // timer's interval and the gate label (Label47).

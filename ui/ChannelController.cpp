@@ -131,7 +131,7 @@ void ChannelController::focusChannelButton(int channel) {
     window_.channelButton(channel)->setFocus();
 }
 
-void ChannelController::closeControlBox() {
+void ChannelController::hideControlBox() {
     window_.controlBox()->hide();
     window_.SetMainControlsEnabled(true);
 }

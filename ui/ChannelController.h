@@ -60,7 +60,7 @@ private:
     void setNotes(const QString& text) override;
     void setChannelToolTip(int channel, const QString& tip) override;
     void focusChannelButton(int channel) override;
-    void closeControlBox() override;
+    void hideControlBox() override;
     void showNotice(const QString& title, const QString& text) override;
 
     void AnnounceOpenChannel();

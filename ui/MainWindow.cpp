@@ -201,7 +201,7 @@ void MainWindow::ConnectPanels() {
     });
     connect(databasePanel_, &DatabasePanel::lineClicked, this, [this](int line) {
         if (browsing_)
-            browsing_->LineClicked(line);
+            browsing_->ClickLine(line);
     });
     connect(databasePanel_, &DatabasePanel::lineDoubleClicked, this, [this](int line) {
         if (browsing_)

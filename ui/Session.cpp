@@ -232,7 +232,7 @@ void Session::showApplyPatterns(const QStringList& names, int selected) {
     apply->setCurrentIndex(selected);
 }
 
-void Session::loadDatabase() {
+void Session::readCatalogue() {
     browsing_->ReloadDatabase();
 }
 
@@ -253,7 +253,7 @@ Configuration Session::configuration() const {
 }
 
 void Session::showConfiguration(const Configuration& configuration) {
-    ShowConfiguration(*window_, browsing_->editSelection(), configuration);
+    FillConfigurationFields(*window_, browsing_->editSelection(), configuration);
 }
 
 void Session::endProgram() {

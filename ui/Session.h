@@ -122,7 +122,7 @@ public:
     void setChannelCaption(int channel, const QString& caption) override;
     void setChannelToolTip(int channel, const QString& toolTip) override;
     void showApplyPatterns(const QStringList& names, int selected) override;
-    void loadDatabase() override;
+    void readCatalogue() override;
     QString refreshRateText() const override;
     void showRefreshRate(const RefreshRate& rate) override;
     QString generatorCountText() const override;

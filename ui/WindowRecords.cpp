@@ -80,7 +80,7 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
     return c;
 }
 
-void ShowConfiguration(MainWindow& window, ProgramSelection& selection, const Configuration& c) {
+void FillConfigurationFields(MainWindow& window, ProgramSelection& selection, const Configuration& c) {
     ClearSelection(selection);
     window.clientPanel()->showSelection({});
     for (int i = 0; i < int(c.categoryBoxes.size()); ++i)

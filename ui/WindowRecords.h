@@ -21,7 +21,8 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
 // Shows a configuration: the program lists are emptied (without a new assembly), then the category
 // boxes, the options and waveform, the language button and the Advanced menu's two fields take their
 // values. The Apply entry is left to start-up, which chooses it once the list is built.
-void ShowConfiguration(MainWindow& window, ProgramSelection& selection, const Configuration& configuration);
+void FillConfigurationFields(MainWindow& window, ProgramSelection& selection,
+                             const Configuration& configuration);
 
 // What a channel option file keeps, as the window's controls and the selection hold it now.
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window, const ProgramSelection& selection);

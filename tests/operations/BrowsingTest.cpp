@@ -116,7 +116,7 @@ TEST_F(BrowsingTest, ADoubleClickPicksTheSetOfThatLineAndShowsTheTotalOnce) {
 
 TEST_F(BrowsingTest, ClickedLinesShowTheirDescriptionAndEntriesLeaveTheSelection) {
     browsing.ReloadDatabase();
-    browsing.LineClicked(1);
+    browsing.ClickLine(1);
     EXPECT_EQ(view.description, "Desc B\n");
     for (int line : {0, 1, 0})
         browsing.PickLine(line);

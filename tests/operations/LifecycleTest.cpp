@@ -69,7 +69,7 @@ public:
         applySelected = selected;
         note_(QStringLiteral("applyPatterns:%1").arg(selected));
     }
-    void loadDatabase() override { note_("loadDatabase"); }
+    void readCatalogue() override { note_("readCatalogue"); }
     QString refreshRateText() const override {
         note_("refreshRateText");
         return rateText;
@@ -355,7 +355,7 @@ TEST_F(LifecycleTest, StartRunsItsStepsInOrder) {
                             "windowCaption:Halvex v1.24a 19200 baud" + AboutText(), "[no open channel]"};
     expected += ChannelButtonCalls();
     expected += {// the Apply list, the database, the refresh rate, the search and the driver question
-                 "applyPatterns:3", "loadDatabase", "events", "refreshRateText", "showRefreshRate:12",
+                 "applyPatterns:3", "readCatalogue", "events", "refreshRateText", "showRefreshRate:12",
                  "generatorCountText", "discovery", NoGeneratorQuestion,
                  // the timer, the channels' defaults, the stored client data, the splash hidden
                  "[timer on]", "[channels reset]", "toolTip:3:Ann", "hideSplash"};

@@ -127,7 +127,7 @@ public:
         ++crossings;
         focused = channel;
     }
-    void closeControlBox() override {
+    void hideControlBox() override {
         ++crossings;
         boxVisible = false;
         controlsEnabled = true;

@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, ShownSettingsComeBackInTheFieldsTheyBelongTo) {
     c.languageOption = 9;
     c.generatorCount = "5";
     c.refreshRate = "13";
-    ShowConfiguration(window, browsing.editSelection(), c);
+    FillConfigurationFields(window, browsing.editSelection(), c);
     EXPECT_TRUE(browsing.selection().steps.isEmpty()) << "the program lists are emptied first";
     EXPECT_EQ(find<QCheckBox>("Check3")->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(find<QCheckBox>("Check7")->isChecked()) << "the sixth box is Check7; Check6 is the gate";
