@@ -40,6 +40,18 @@ std::uint32_t PlacesBefore(std::ptrdiff_t places) {
     return places >= 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << places) - 1;
 }
 
+// The first place among `hits` (bit n: the text may start at p + n, its first and last letters match)
+// where the letters between match too; nullptr when none does.
+inline const char* FirstWholeHit(const char* p, std::uint32_t hits, const char* needle, std::size_t k) {
+    while (hits != 0) {
+        const int at = __builtin_ctz(hits);
+        if (k <= 2 || std::memcmp(p + at + 1, needle + 1, k - 2) == 0)
+            return p + at;
+        hits &= hits - 1;
+    }
+    return nullptr;
+}
+
 __attribute__((target("avx2"))) const char* FindAvx2(const char* from, const char* end, const char* needle,
                                                      std::size_t k) {
     const __m256i first = _mm256_set1_epi8(needle[0]);
@@ -51,12 +63,8 @@ __attribute__((target("avx2"))) const char* FindAvx2(const char* from, const cha
         auto hits = std::uint32_t(_mm256_movemask_epi8(
                         _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last)))) &
                     PlacesBefore(lastStart - p + 1);
-        while (hits != 0) {
-            const int at = __builtin_ctz(hits);
-            if (k <= 2 || std::memcmp(p + at + 1, needle + 1, k - 2) == 0)
-                return p + at;
-            hits &= hits - 1;
-        }
+        if (const char* hit = FirstWholeHit(p, hits, needle, k))
+            return hit;
     }
     return nullptr;
 }
@@ -71,12 +79,8 @@ const char* FindSse2(const char* from, const char* end, const char* needle, std:
         auto hits = std::uint32_t(
                         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last)))) &
                     PlacesBefore(lastStart - p + 1);
-        while (hits != 0) {
-            const int at = __builtin_ctz(hits);
-            if (k <= 2 || std::memcmp(p + at + 1, needle + 1, k - 2) == 0)
-                return p + at;
-            hits &= hits - 1;
-        }
+        if (const char* hit = FirstWholeHit(p, hits, needle, k))
+            return hit;
     }
     return nullptr;
 }

@@ -315,14 +315,19 @@ void GeneratorDiscovery::ReconnectAside(int i) {
     // The port's lock file is written and synced to disk as it opens; the tick must not wait for that.
     helper_.start([this, port, i] {
         port->prepareOpen();
-        QMetaObject::invokeMethod(
-            &inbox_,
-            [this, i] {
-                if (reopening_[std::size_t(i)])
-                    FinishReconnect(i);
-            },
-            Qt::QueuedConnection);
+        FinishReconnectLater(i);
     });
+}
+
+void GeneratorDiscovery::FinishReconnectLater(int i) {
+    // Queued to this thread's event loop; safe to call from the helper thread.
+    QMetaObject::invokeMethod(
+        &inbox_,
+        [this, i] {
+            if (reopening_[std::size_t(i)])
+                FinishReconnect(i);
+        },
+        Qt::QueuedConnection);
 }
 
 bool GeneratorDiscovery::FinishReconnect(int i) {
@@ -332,13 +337,7 @@ bool GeneratorDiscovery::FinishReconnect(int i) {
         return false;
     // Never inside another write: the open is taken up on a later turn of the event loop.
     if (engine_.values.WriteInProgress) {
-        QMetaObject::invokeMethod(
-            &inbox_,
-            [this, i] {
-                if (reopening_[std::size_t(i)])
-                    FinishReconnect(i);
-            },
-            Qt::QueuedConnection);
+        FinishReconnectLater(i);
         return false;
     }
     reopening_[std::size_t(i)] = nullptr;

@@ -137,6 +137,7 @@ private:
     // The model of the generator a gone channel's port reaches again, when it may be reopened now.
     const GeneratorModel* ReturnedModel(int channel);
     void ReconnectAside(int channel);
+    void FinishReconnectLater(int channel);
     bool FinishReconnect(int channel);
     bool BringBack(int channel, const GeneratorModel& model);
 
