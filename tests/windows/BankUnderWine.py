@@ -81,8 +81,15 @@ def describe_ports(env):
             (key, "HardwareID", "REG_MULTI_SZ", "USB\\VID_067B&PID_2303&REV_0300"),
             (key + "\\Device Parameters", "PortName", "REG_SZ", "COM%d" % n),
         ]:
-            subprocess.run(["wine", "reg", "add", k, "/v", value, "/t", kind, "/d", data, "/f"], env=env,
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Wine's reg now and then fails while the new Wine folder is still settling: tried again.
+            for attempt in range(5):
+                done = subprocess.run(["wine", "reg", "add", k, "/v", value, "/t", kind, "/d", data, "/f"],
+                                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if done.returncode == 0:
+                    break
+                time.sleep(1)
+            else:
+                raise Failure("wine reg could not write %s\\%s" % (k, value))
 
 
 def run(kind, args, root, display):
