@@ -129,6 +129,7 @@ public:
     }
 
     double frequencyCeiling() const override { return 8000000.0; }
+    QString captionKey() const override { return QStringLiteral("Label30.Caption"); }
 
     QString driverInstallerPath() const override {
         return QStringLiteral(

@@ -64,6 +64,10 @@ public:
     // The installer of the adapter's driver that start-up offers when it finds no generator, relative to
     // the working directory.
     virtual QString driverInstallerPath() const = 0;
+    // The language files' key of the caption the Advanced menu gives this model's generators, beside
+    // their count; the key is one of the control keys (i18n/ControlKeys.cpp) with its built-in English
+    // text, shown when this model is the program's own.
+    virtual QString captionKey() const = 0;
 };
 
 // The table of generator models, in the order a port's device is tried against them. The first is the

@@ -20,6 +20,10 @@ enum class TextTarget {
     Control,        // the control whose objectName is `control`
     Window,         // the window's own title
     ChannelButtons, // the tooltip of every channel button, index 0 to 126 (`control` is "Channel")
+    // The control named `control` (the Advanced menu's caption of the generators, Label30), when the key
+    // is the one the program's generator model names for it (GeneratorModel::captionKey); a key of
+    // another model is kept in the files and shown nowhere.
+    GeneratorCaption,
 };
 
 // The property the text sets: a caption is the control's visible text (a label's or button's text, a

@@ -57,6 +57,7 @@ struct LanguageLoad {
 //           TextTarget::Control         the control named t.key->control in that window
 //           TextTarget::Window          the window's own title
 //           TextTarget::ChannelButtons  the tooltip of all 127 channel buttons, running channels too
+//           TextTarget::GeneratorCaption  the control, when the key is the program's generator model's
 //           TextProperty::Caption       a label's or button's text, a frame's title
 //           TextProperty::ToolTipText   the tooltip
 //     Label3.setText(DatabaseCountCaption(table, <number of database entries>));

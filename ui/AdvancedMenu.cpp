@@ -2,6 +2,7 @@
 #include "ui/AdvancedMenu.h"
 
 #include "i18n/LanguageTable.h"
+#include "persistence/ConfigurationFile.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
@@ -138,6 +139,16 @@ void AdvancedMenu::NameDeviceRow(QListWidgetItem* row, const LanguageTable& text
     if (channel.isValid())
         row->setData(Qt::AccessibleTextRole, texts.text(u"MSG15") + u' ' + QString::number(channel.toInt()) +
                                                  QStringLiteral(": ") + row->text());
+}
+
+void AdvancedMenu::readSettings(Configuration& configuration) const {
+    configuration.generatorCount = generatorCount_->text();
+    configuration.refreshRate = refreshRate_->text();
+}
+
+void AdvancedMenu::showSettings(const Configuration& configuration) {
+    generatorCount_->setText(configuration.generatorCount);
+    refreshRate_->setText(configuration.refreshRate);
 }
 
 } // namespace halvex

@@ -14,6 +14,7 @@ class QPushButton;
 namespace halvex {
 
 class LanguageTable;
+struct Configuration;
 
 // The "Advanced Menu" frame (Frame4), hidden until "Advanced" shows it: the last command sent (Label22,
 // Label23), the conflict counters (Label41, Label42) and "Reset Values", the number of generators
@@ -36,6 +37,10 @@ public:
     void setWriteConflicts(const QString& text);
     // Label3, the number of loaded database entries.
     void setCountText(const QString& text);
+
+    // The generator count and the refresh rate as the configuration keeps them, and shown from it.
+    void readSettings(Configuration& configuration) const;
+    void showSettings(const Configuration& configuration);
 
     QLineEdit* refreshRateField() const { return refreshRate_; }
     QLineEdit* generatorCountField() const { return generatorCount_; }

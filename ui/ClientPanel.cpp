@@ -2,6 +2,7 @@
 #include "ui/ClientPanel.h"
 
 #include "i18n/LanguageTable.h"
+#include "persistence/ChannelFiles.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/OneLineField.h"
@@ -136,6 +137,21 @@ void ClientPanel::nameControls(const LanguageTable& texts) {
     name("Command23",
          clear.arg(QStringList{caption("Label32"), caption("Label34"), caption("Label35"), programs}.join(
              QStringLiteral(", "))));
+}
+
+void ClientPanel::readSettings(ChannelOptions& options) const {
+    options.names = names();
+    options.emails = emails();
+    QString text = notes();
+    options.notes =
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void ClientPanel::showSettings(const ChannelOptions& options) {
+    setNames(options.names);
+    setEmails(options.emails);
+    QString text = options.notes;
+    setNotes(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 } // namespace halvex

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 namespace halvex {
 
 class LanguageTable;
+struct ChannelOptions;
 
 // The client panel, the "Channel Data" frame (Frame1): the client's names (Text7), e-mail addresses
 // (Text13) and notes (Text6), the selected programs (List2), a "-" button beside each that clears it,
@@ -28,6 +29,10 @@ public:
     void setNames(const QString& text);
     void setEmails(const QString& text);
     void setNotes(const QString& text);
+    // The names, addresses and notes as a channel's option file keeps them (the notes' line breaks as
+    // CR LF), and shown from it. The selection is the browser's and stays out of both.
+    void readSettings(ChannelOptions& options) const;
+    void showSettings(const ChannelOptions& options);
 
     // The entries of List2, as the selection holds them.
     void showSelection(const QStringList& entries);

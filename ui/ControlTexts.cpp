@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ControlTexts.h"
 
+#include "generator/GeneratorModel.h"
 #include "ui/Accessibility.h"
 #include "ui/MainWindow.h"
 
@@ -45,6 +46,10 @@ void ApplyControlText(QWidget* window, const ControlKey& key, const QString& tex
         break;
     case TextTarget::Window:
         SetOn(window, key.property, text);
+        break;
+    case TextTarget::GeneratorCaption:
+        if (GeneratorModels().front()->captionKey() == QLatin1StringView(key.key))
+            SetControlText(window, QString::fromLatin1(key.control), key.property, text);
         break;
     case TextTarget::ChannelButtons:
         // A channel button's tooltip also tells its state; the main window keeps the two apart.

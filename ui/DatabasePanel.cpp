@@ -2,9 +2,11 @@
 #include "ui/DatabasePanel.h"
 
 #include "i18n/LanguageTable.h"
+#include "persistence/ConfigurationFile.h"
 #include "ui/BrowserListModel.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
+#include "ui/ProgramOptionsPanel.h"
 #include "ui/WidgetColours.h"
 
 #include <QCheckBox>
@@ -185,6 +187,31 @@ void DatabasePanel::nameControls(const LanguageTable& texts) {
     Control<QPushButton>(frame_, "Command18")->setAccessibleName(texts.text(u"SelectAllDatabasesText"));
     Control<QPushButton>(frame_, "Command5")->setAccessibleName(texts.text(u"ClearDatabasesText"));
     Control<QPushButton>(frame_, "Command20")->setAccessibleName(texts.text(u"SendCustomSetsText"));
+}
+
+namespace {
+
+// The box the configuration keeps at `index`: Check1 to Check5, then Check7 to Check11 (Check6 is the
+// 4 Hz gate of the options panel).
+QCheckBox* ConfigurationBox(const std::array<QCheckBox*, 10>& boxes, std::size_t index) {
+    const QString name = QStringLiteral("Check%1").arg(index < 5 ? index + 1 : index + 2);
+    for (QCheckBox* box : boxes)
+        if (box->objectName() == name)
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+void DatabasePanel::readSettings(Configuration& configuration) const {
+    for (std::size_t i = 0; i < configuration.categoryBoxes.size(); ++i)
+        configuration.categoryBoxes[i] = CheckBoxState(ConfigurationBox(boxes_, i));
+}
+
+void DatabasePanel::showSettings(const Configuration& configuration) {
+    for (std::size_t i = 0; i < configuration.categoryBoxes.size(); ++i)
+        if (QCheckBox* box = ConfigurationBox(boxes_, i))
+            ShowCheckBoxState(box, configuration.categoryBoxes[i]);
 }
 
 } // namespace halvex

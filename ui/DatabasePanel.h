@@ -21,6 +21,7 @@ class QWidget;
 namespace halvex {
 
 class BrowserListModel;
+struct Configuration;
 class LanguageTable;
 
 // The database browser's controls: the "Database" frame (Frame2) with the ten category boxes and "+" and
@@ -48,6 +49,10 @@ public:
 
     QGroupBox* frame() const { return frame_; }
     QCheckBox* box(int index) const { return boxes_[std::size_t(index)]; }
+    // The boxes' states as the configuration keeps them (Check1 to Check5, then Check7 to Check11), and
+    // such states shown, each box rebuilding the list as a click would.
+    void readSettings(Configuration& configuration) const;
+    void showSettings(const Configuration& configuration);
     QLineEdit* searchField() const { return search_; }
     QListView* list() const { return list_; }
     BrowserListModel* model() const { return model_; }

@@ -3,6 +3,7 @@
 
 #include "i18n/LanguageList.h"
 #include "i18n/LanguageTable.h"
+#include "persistence/ConfigurationFile.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/WidgetColours.h"
@@ -152,6 +153,18 @@ std::vector<QWidget*> LanguagePanel::tabOrder() const {
     std::vector<QWidget*> order(options_.begin(), options_.end());
     order.push_back(Control<QWidget>(this, "Command26"));
     return order;
+}
+
+void LanguagePanel::readSettings(Configuration& configuration) const {
+    configuration.languageOption = 0;
+    for (std::size_t row = 0; row < options_.size(); ++row)
+        if (options_[row]->isChecked())
+            configuration.languageOption = EnglishOption + int(row);
+}
+
+void LanguagePanel::showSettings(const Configuration& configuration) {
+    if (configuration.languageOption != 0)
+        selectOption(configuration.languageOption);
 }
 
 } // namespace halvex

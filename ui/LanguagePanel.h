@@ -14,6 +14,7 @@ class QRadioButton;
 namespace halvex {
 
 class LanguageTable;
+struct Configuration;
 
 // The language panel (Frame7), opened by the flag picture at the top of the window: one option button
 // and one label per offered language (Option4 with Label6 "English" to Option17 with Label58
@@ -41,6 +42,10 @@ public:
     int selectedOption() const;
     // Selects Option<option> without loading its language.
     void selectOption(int option);
+    // The selected option as the configuration keeps it (0 when none is selected), and a kept option
+    // selected without loading its language (0 changes nothing).
+    void readSettings(Configuration& configuration) const;
+    void showSettings(const Configuration& configuration);
     // The option button of row `row`, as OptionName names it.
     QRadioButton* option(int row) const { return options_[std::size_t(row)]; }
     // The close button "X" (Command26); Esc inside the panel clicks it.

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SettingControls.h"
 
-#include "ui/AdvancedMenu.h"
-#include "ui/ClientPanel.h"
-#include "ui/DatabasePanel.h"
-#include "ui/LanguagePanel.h"
-#include "ui/MainWindow.h"
-#include "ui/ProgramOptionsPanel.h"
-#include "ui/WaveformPanel.h"
+#include "persistence/ChannelFiles.h"
+#include "persistence/ConfigurationFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,40 +10,50 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace halvex {
 
-SettingControls::SettingControls(const MainWindow& window) {
-    const DatabasePanel& database = *window.databasePanel();
-    for (int i = 0; i < 10; ++i)
-        add(database.box(i));
+namespace {
 
-    const ProgramOptionsPanel& options = *window.optionsPanel();
-    add(options.repeatEachFrequencyField());
-    add(options.repeatEachSetField());
-    add(options.repeatProgramField());
-    add(options.dutyCycleField());
-    add(options.multiplierField());
-    add(options.applyList());
-    add(options.gateBox());
-    add(options.skipDuplicatesBox());
-
-    for (Waveform w : {Waveform::Square, Waveform::Sine, Waveform::Triangle})
-        add(window.waveformPanel()->button(w));
-    for (int row = 0; row <= LanguagePanel::Rows; ++row)
-        add(window.languagePanel()->option(row));
-
-    const ClientPanel& client = *window.clientPanel();
-    add(client.notesField());
-    add(client.namesField());
-    add(client.emailsField());
-
-    add(window.advancedMenu()->generatorCountField());
-    add(window.advancedMenu()->refreshRateField());
+// The control named `key` under `window`, as the type a record of `kind` is kept in; nothing when there
+// is none of that type.
+std::optional<SettingControls::Control> ControlOf(const QWidget& window, const QString& key,
+                                                  RecordKind kind) {
+    const auto as = [&]<class W>() -> std::optional<SettingControls::Control> {
+        if (W* w = window.findChild<W*>(key))
+            return SettingControls::Control(w);
+        return std::nullopt;
+    };
+    switch (kind) {
+    case RecordKind::Text:
+        return as.template operator()<QLineEdit>();
+    case RecordKind::Notes:
+        return as.template operator()<QPlainTextEdit>();
+    case RecordKind::CheckState:
+        return as.template operator()<QCheckBox>();
+    case RecordKind::Index:
+        return as.template operator()<QComboBox>();
+    case RecordKind::Button:
+    case RecordKind::ClearableButton:
+        return as.template operator()<QRadioButton>();
+    case RecordKind::Lines: // the program lists are the selection's, not a control's
+        break;
+    }
+    return std::nullopt;
 }
 
-void SettingControls::add(Control control) {
-    const QString key = std::visit([](auto* w) { return w->objectName(); }, control);
-    controls_.emplace_back(key, control);
+} // namespace
+
+SettingControls::SettingControls(const QWidget& window) {
+    const auto addTable = [&](const auto& table) {
+        for (const auto& row : table)
+            if (!find(row.key))
+                if (const std::optional<Control> control = ControlOf(window, row.key, row.kind))
+                    controls_.emplace_back(row.key, *control);
+    };
+    addTable(ConfigurationTable());
+    addTable(ChannelOptionTable());
 }
 
 const SettingControls::Control* SettingControls::find(QStringView key) const {

@@ -12,20 +12,21 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QWidget;
 
 namespace halvex {
 
-class MainWindow;
-
 // The controls that the settings files and the option presets name, each as its own type, under the key
-// the records use for it (the control's objectName). The window builds the table once from its panels'
-// accessors, so a record reaches its control without a search through the window.
+// the records use for it (the control's objectName). Built once from the record tables of the
+// configuration and the channel option files: every row's key names the control under the window that
+// keeps it, so a record reaches its control without a search through the window, and a record added to
+// a table reaches its control with nothing added here.
 class SettingControls {
 public:
     using Control = std::variant<QLineEdit*, QPlainTextEdit*, QCheckBox*, QRadioButton*, QComboBox*>;
 
     SettingControls() = default;
-    explicit SettingControls(const MainWindow& window);
+    explicit SettingControls(const QWidget& window);
 
     // The control a record key names, or nullptr.
     const Control* find(QStringView key) const;
@@ -37,7 +38,6 @@ public:
     }
 
 private:
-    void add(Control control);
     std::vector<std::pair<QString, Control>> controls_;
 };
 

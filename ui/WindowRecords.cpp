@@ -21,29 +21,6 @@
 
 namespace halvex {
 
-namespace {
-
-// The category boxes of the database panel in the order the configuration keeps them: Check1 to Check5,
-// then Check7 to Check11.
-QCheckBox* ConfigurationBox(const MainWindow& window, int index) {
-    const QString name = QStringLiteral("Check%1").arg(index < 5 ? index + 1 : index + 2);
-    for (int i = 0; i < 10; ++i)
-        if (QCheckBox* box = window.databasePanel()->box(i); box->objectName() == name)
-            return box;
-    return nullptr;
-}
-
-QString PlainLines(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-} // namespace
-
-QString NotesText(const MainWindow& window) {
-    QString text = window.clientPanel()->notes();
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-}
-
 // The configuration keeps every option button, the hidden language option the last of them.
 static_assert(OptionButtonCount == UnsupportedLanguageOption);
 
@@ -68,58 +45,43 @@ Configuration ConfigurationFromWindow(const MainWindow& window, const QString& w
     const QFileInfo catalogue(FindFileNoCase(workingFolder, QStringLiteral("Frequencies.csv")));
     if (catalogue.exists())
         c.fileDateTime = QLocale::system().toString(catalogue.lastModified(), QLocale::ShortFormat);
-    for (int i = 0; i < int(c.categoryBoxes.size()); ++i)
-        c.categoryBoxes[std::size_t(i)] = CheckBoxState(ConfigurationBox(window, i));
+    window.databasePanel()->readSettings(c);
     c.options = window.currentOptions();
-    const LanguagePanel& languages = *window.languagePanel();
-    for (int row = 0; row <= LanguagePanel::Rows; ++row)
-        if (languages.option(row)->isChecked())
-            c.languageOption = EnglishOption + row;
-    c.generatorCount = window.advancedMenu()->generatorCountField()->text();
-    c.refreshRate = window.advancedMenu()->refreshRateField()->text();
+    window.languagePanel()->readSettings(c);
+    window.advancedMenu()->readSettings(c);
     return c;
 }
 
 void FillConfigurationFields(MainWindow& window, ProgramSelection& selection, const Configuration& c) {
     ClearSelection(selection);
     window.clientPanel()->showSelection({});
-    for (int i = 0; i < int(c.categoryBoxes.size()); ++i)
-        if (QCheckBox* box = ConfigurationBox(window, i))
-            ShowCheckBoxState(box, c.categoryBoxes[std::size_t(i)]);
+    window.databasePanel()->showSettings(c);
     window.showOptions(c.options);
     ShowWaveform(*window.waveformPanel(), c.options.waveform);
-    if (c.languageOption != 0)
-        window.languagePanel()->selectOption(c.languageOption);
-    window.advancedMenu()->generatorCountField()->setText(c.generatorCount);
-    window.advancedMenu()->refreshRateField()->setText(c.refreshRate);
+    window.languagePanel()->showSettings(c);
+    window.advancedMenu()->showSettings(c);
 }
 
 ChannelOptions ChannelOptionsFromWindow(const MainWindow& window, const ProgramSelection& selection) {
     ChannelOptions o;
     o.options = window.currentOptions();
-    o.notes = NotesText(window);
-    o.names = window.clientPanel()->names();
-    o.emails = window.clientPanel()->emails();
-    const ProgramSelection& s = selection;
-    o.setNames = s.names;
-    o.setRows = s.rows;
-    o.setFrequencies = s.frequencies;
-    o.steps = s.steps;
+    window.clientPanel()->readSettings(o);
+    o.setNames = selection.names;
+    o.setRows = selection.rows;
+    o.setFrequencies = selection.frequencies;
+    o.steps = selection.steps;
     return o;
 }
 
 void ShowChannelOptions(MainWindow& window, ProgramSelection& s, const ChannelOptions& o) {
     window.showOptions(o.options);
     ShowWaveform(*window.waveformPanel(), o.options.waveform);
-    ClientPanel& client = *window.clientPanel();
-    client.setNames(o.names);
-    client.setEmails(o.emails);
-    client.setNotes(PlainLines(o.notes));
+    window.clientPanel()->showSettings(o);
     s.names = o.setNames;
     s.rows = o.setRows;
     s.frequencies = o.setFrequencies;
     s.steps = o.steps;
-    client.showSelection(s.names);
+    window.clientPanel()->showSelection(s.names);
 }
 
 RunLogCaptions RunLogCaptionsFrom(const MainWindow& window) {

@@ -12,7 +12,8 @@ struct ProgramSelection;
 class WaveformPanel;
 
 // The window's side of the settings files: what the configuration and a channel's option file keep, read
-// from the panels' accessors as one struct, and such a struct shown in the panels. Each control takes
+// from the panels as one struct, and such a struct shown in the panels, each panel reading and showing
+// its own part (readSettings, showSettings). Each control takes
 // its value as it does from the operator, so it reacts the same way (a repeat field re-assembles, a
 // category box rebuilds the database list).
 
@@ -35,8 +36,5 @@ RunLogCaptions RunLogCaptionsFrom(const MainWindow& window);
 
 // The waveform buttons show `waveform`; None clears all three.
 void ShowWaveform(WaveformPanel& panel, Waveform waveform);
-
-// The notes field writes its line breaks as CR LF into files, mail and the log.
-QString NotesText(const MainWindow& window);
 
 } // namespace halvex

@@ -154,6 +154,7 @@ public:
     QByteArray lineEnd() const override { return "\r\n"; }
     double frequencyCeiling() const override { return 1000; }
     QString driverInstallerPath() const override { return QStringLiteral("other/setup.exe"); }
+    QString captionKey() const override { return QStringLiteral("Label30.Other.Caption"); }
 };
 
 TEST(GeneratorCommand, EachChannelSpeaksItsOwnGeneratorsCommands) {

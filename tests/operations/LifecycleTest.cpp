@@ -624,6 +624,7 @@ public:
     QByteArray lineEnd() const override { return "\n"; }
     double frequencyCeiling() const override { return 20000; }
     QString driverInstallerPath() const override { return {}; }
+    QString captionKey() const override { return {}; }
 };
 
 // Each channel's ceiling is its generator's: 8 MHz for the program's own, and for a channel without one.

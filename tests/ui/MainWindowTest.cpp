@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "database/ApplyTable.h"
+#include "generator/GeneratorModel.h"
 #include "persistence/ChannelFiles.h"
 #include "persistence/ConfigurationFile.h"
 #include "support/ProgramInfo.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,7 +112,8 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
     }
     // Every text a language file can set on this window has its control here.
     for (const ControlKey& key : ControlKeys()) {
-        if (key.window == TextWindow::Main && key.target == TextTarget::Control) {
+        if (key.window == TextWindow::Main &&
+            (key.target == TextTarget::Control || key.target == TextTarget::GeneratorCaption)) {
             EXPECT_TRUE(seen.contains(QString::fromLatin1(key.control))) << key.key << " names no control";
         }
     }
@@ -131,6 +134,22 @@ TEST_F(MainWindowTest, ControlsAreFoundByNameAndTheListIsFixedPitch) {
         EXPECT_TRUE(find(hidden)->isHidden()) << hidden;
 }
 
+// The Advanced menu calls the generators what the program's generator model calls them: the text of
+// the model's caption key shows beside their count, and a key another model names shows nowhere.
+TEST_F(MainWindowTest, TheAdvancedMenuCallsTheGeneratorsWhatTheirModelCallsThem) {
+    const ControlKey* own = FindControlKey(GeneratorModels().front()->captionKey());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->target, TextTarget::GeneratorCaption);
+    auto* caption = find<QLabel>(own->control);
+    EXPECT_EQ(caption->text(), "DDS Generators");
+    ApplyControlText(&window, *own, "Our generators");
+    EXPECT_EQ(caption->text(), "Our generators");
+    ControlKey other = *own;
+    other.key = "Label30.Other.Caption";
+    ApplyControlText(&window, other, "Another kind");
+    EXPECT_EQ(caption->text(), "Our generators");
+}
+
 // Every record of the configuration and channel files reaches the control that carries its key, and a
 // key no control carries reaches none.
 TEST_F(MainWindowTest, EveryFileRecordReachesTheControlOfItsKey) {
@@ -146,7 +165,7 @@ TEST_F(MainWindowTest, EveryFileRecordReachesTheControlOfItsKey) {
         const SettingControls::Control* control = controls.find(key);
         ASSERT_NE(control, nullptr);
         QWidget* widget = std::visit([](auto* w) -> QWidget* { return w; }, *control);
-        EXPECT_EQ(widget, window.findChild<QWidget*>(key));
+        EXPECT_EQ(window.findChildren<QWidget*>(key), QList<QWidget*>{widget}) << "one control a key";
     }
     EXPECT_EQ(controls.find(u"Text1"), nullptr) << "the search field is no setting";
     EXPECT_EQ(controls.find(u"List2"), nullptr) << "the program lists are the selection's";
