@@ -270,7 +270,10 @@ bool QtSerialPort::finishOpen() {
 }
 
 void QtSerialPort::resetBeforeWrite() {
-    port_->clearError();
+    // Clearing an error the serial layer does not hold would still announce "no error" to the watcher;
+    // at 127 ports times 66 ticks a second that is a tenth of the tick.
+    if (port_->error() != QSerialPort::NoError)
+        port_->clearError();
     error_.clear();
 }
 
