@@ -3,6 +3,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
+#include "ui/WidgetColours.h"
 
 #include <QPushButton>
 
@@ -14,6 +15,18 @@ constexpr int Pitch = 480;
 constexpr int ButtonSize = 495;
 constexpr int PerRow = 31;
 constexpr int GridRows = 4;
+
+// A channel button paints its status colour itself: a style sheet for each of 127 buttons, set anew
+// with every change of status, costs more than the whole scheduler tick.
+class ChannelButton : public QPushButton {
+public:
+    ChannelButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+        PaintsOwnFace(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintOwnFace(this); }
+};
 
 } // namespace
 
@@ -30,7 +43,7 @@ ChannelButtons BuildChannelButtons(QWidget* surface) {
     ChannelButtons buttons{};
     const QFont font = MakeFont(Face::CourierNew, 8.25);
     for (int i = 0; i < ChannelCount; ++i) {
-        auto* b = new QPushButton(ChannelCaption(i, 0), surface);
+        auto* b = new ChannelButton(ChannelCaption(i, 0), surface);
         b->setObjectName(QStringLiteral("Channel"));
         b->setProperty("index", i);
         b->setFont(font);

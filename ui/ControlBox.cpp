@@ -89,6 +89,11 @@ void ControlBox::setElapsedText(const QString& text) {
 }
 
 void ControlBox::paint(const StatusLook& look) {
+    // Every channel's status is painted here, the open one's or not: at start-up 127 times the same look,
+    // and each new font would lay the buttons out again.
+    if (painted_ == look)
+        return;
+    painted_ = look;
     const int bold = int(look.boldButton);
     for (int i = 0; i < 4; ++i) {
         QPushButton* button = stateButtons_[std::size_t(i)];

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -57,6 +58,7 @@ private:
     std::array<QPushButton*, 4> stateButtons_{};
     QPushButton* erase_;
     QPushButton* close_;
+    std::optional<StatusLook> painted_; // the look shown now; nothing before the first paint
 };
 
 } // namespace halvex

@@ -23,6 +23,7 @@ QColor ToColor(Rgb c) {
 }
 
 const char* const ColourProperty = "halvexColour";
+const char* const OwnFaceProperty = "halvexOwnFace";
 
 // Several styles draw a frame's border from a picture that also lays a faint shade over the whole inside
 // (Fusion darkens 192,255,192 to 190,252,190), so a coloured panel would never show its own colour. A
@@ -84,6 +85,10 @@ void SetButtonColour(QPushButton* button, Rgb colour) {
     if (ButtonColour(button, &now) && now == colour)
         return;
     button->setProperty(ColourProperty, QColor(ToColor(colour)).rgb());
+    if (button->property(OwnFaceProperty).toBool()) {
+        button->update();
+        return;
+    }
     // A palette colour alone is ignored by several platform styles; a style sheet paints everywhere.
     const QColor c = ToColor(colour);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }"
@@ -99,6 +104,24 @@ bool ButtonColour(const QPushButton* button, Rgb* colour) {
     const QColor c = QColor::fromRgb(v.value<QRgb>());
     *colour = {c.red(), c.green(), c.blue()};
     return true;
+}
+
+void PaintsOwnFace(QPushButton* button) {
+    button->setProperty(OwnFaceProperty, true);
+}
+
+void PaintOwnFace(QPushButton* button) {
+    QPainter p(button);
+    Rgb colour;
+    QColor face = ButtonColour(button, &colour) ? ToColor(colour) : button->palette().color(QPalette::Button);
+    if (button->isDown())
+        face = face.darker(115);
+    const QRect r = button->rect();
+    p.fillRect(r, face);
+    p.setPen(button->hasFocus() ? QColor(0x00, 0x00, 0x00) : QColor(0x80, 0x80, 0x80));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    button->style()->drawItemText(&p, r, Qt::AlignCenter, button->palette(), button->isEnabled(),
+                                  button->text(), QPalette::ButtonText);
 }
 
 } // namespace halvex

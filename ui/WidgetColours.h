@@ -28,4 +28,13 @@ void SetButtonColour(QPushButton* button, Rgb colour);
 // The colour a button was last given, or none.
 bool ButtonColour(const QPushButton* button, Rgb* colour);
 
+// A button that paints its own face in the colour it was given (as the style sheet of SetButtonColour
+// would: a 1 px grey border, black while it has the focus, a darker face while pressed) says so once;
+// SetButtonColour then records the colour and repaints it, without a style sheet of its own. A style
+// sheet costs about 40 microseconds a button each time it is set, which at start-up, for 127 channel
+// buttons, is a tenth of the time to the first paint.
+void PaintsOwnFace(QPushButton* button);
+// Paints such a button's face and caption.
+void PaintOwnFace(QPushButton* button);
+
 } // namespace halvex

@@ -7,6 +7,7 @@
 #include "ui/ControlTexts.h"
 #include "ui/WidgetColours.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringListModel>
@@ -15,6 +16,16 @@ namespace halvex::test {
 namespace {
 
 using ChannelDisplayTest = WindowFixture;
+
+// Counts the paint events of one widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
 
 TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
     bank.setPort(11, std::make_unique<FakeSerialPort>(QStringLiteral("Prolific USB-to-Serial Comm Port")),
@@ -65,9 +76,14 @@ TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
         {Held, "Hold", true, HeldColour, "Held"},
     };
     window.setChannelToolTip(11, "Ann Lee");
+    button->show();
+    PaintCounter paints(button);
     for (const Case& k : cases) {
         c.status = k.status;
+        paints.count = 0;
         engine.ShowChannelStatus(11);
+        QCoreApplication::processEvents();
+        EXPECT_GE(paints.count, 1) << k.status << ": the button on the screen shows its new colour";
         for (const char* name : {"Start", "Pause", "Hold", "Finish"})
             EXPECT_EQ(find<QPushButton>(name)->font().bold(), qstrcmp(name, k.bold) == 0) << k.status << name;
         EXPECT_EQ(find("Text9")->isEnabled(), k.text9Enabled) << k.status;
@@ -76,6 +92,10 @@ TEST_F(ChannelDisplayTest, ARunningChannelShowsItsProgressAndColour) {
         const QColor expected(k.colour.red, k.colour.green, k.colour.blue);
         EXPECT_EQ(find("Frame3")->palette().color(QPalette::Window), expected) << k.status;
         EXPECT_EQ(find("List9")->palette().color(QPalette::Base), expected) << k.status;
+        // The face the operator sees, inside its grey border.
+        const QImage face = button->grab().toImage();
+        EXPECT_EQ(face.pixelColor(2, 2), expected) << k.status;
+        EXPECT_EQ(face.pixelColor(0, face.height() / 2), QColor(0x80, 0x80, 0x80)) << k.status;
         EXPECT_EQ(button->accessibleDescription(), k.words);
         EXPECT_EQ(button->toolTip(), QString("Ann Lee\n") + k.words);
         EXPECT_EQ(window.channelToolTip(11), "Ann Lee");
