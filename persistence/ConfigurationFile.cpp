@@ -24,7 +24,9 @@ const std::vector<RecordRow<Configuration>>& ConfigurationTable() {
             [](C& c) -> RecordMember { return &c.categoryBoxes[8]; },
             [](C& c) -> RecordMember { return &c.categoryBoxes[9]; },
         };
-        for (int i = 0; i < 11; ++i)
+        static_assert(std::size(categoryBox) == std::tuple_size_v<decltype(C::categoryBoxes)> + 1,
+                      "the ten category boxes and the gate");
+        for (std::size_t i = 0; i < std::size(categoryBox); ++i)
             rows.push_back({QStringLiteral("Check%1").arg(i + 1), K::CheckState, categoryBox[i]});
         rows.push_back(
             {"Check13", K::CheckState, [](C& c) -> RecordMember { return &c.options.skipDuplicates; }});

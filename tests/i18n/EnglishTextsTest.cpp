@@ -33,7 +33,7 @@ public:
 // A window shows these texts until a language file sets others, and a key the program did not know
 // would never reach its control.
 TEST(EnglishTexts, BuiltInTextOfEveryControlKeyIsTheEnglishOne) {
-    QSet<QString> documented;
+    QSet<QString> known;
     for (const EnglishText& e : EnglishControlTexts) {
         SCOPED_TRACE(e.key);
         const ControlKey* key = FindControlKey(QString::fromLatin1(e.key));
@@ -41,10 +41,10 @@ TEST(EnglishTexts, BuiltInTextOfEveryControlKeyIsTheEnglishOne) {
         EXPECT_STREQ(key->key, e.key) << "the English file spells the key this way";
         const QString builtIn = QString::fromUtf8(key->builtInText);
         EXPECT_TRUE(e.matches(builtIn)) << builtIn.toStdString();
-        documented.insert(QString::fromLatin1(e.key));
+        known.insert(QString::fromLatin1(e.key));
     }
     for (const ControlKey& key : ControlKeys())
-        EXPECT_TRUE(documented.contains(QString::fromLatin1(key.key))) << key.key << " is no control key";
+        EXPECT_TRUE(known.contains(QString::fromLatin1(key.key))) << key.key << " is no control key";
 }
 
 // The English file, read by the loader as the English option does, gives every control its English text

@@ -18,7 +18,7 @@
 namespace halvex::test {
 namespace {
 
-using DocumentedLayoutTest = WindowFixture;
+using WindowLayoutTest = WindowFixture;
 
 // What a control shows as its caption, whatever its kind.
 QString CaptionOf(const QWidget* w) {
@@ -183,7 +183,7 @@ void ExpectPlace(const QWidget* w, const Place& p) {
     }
 }
 
-TEST_F(DocumentedLayoutTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaption) {
+TEST_F(WindowLayoutTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaption) {
     EXPECT_EQ(window.size(), QSize(Px(15255), Px(8565)));
     for (const Place& p : kMainWindow) {
         SCOPED_TRACE(p.control);
@@ -193,7 +193,7 @@ TEST_F(DocumentedLayoutTest, EveryControlStandsWhereTheLayoutPutsItWithItsCaptio
     }
 }
 
-TEST_F(DocumentedLayoutTest, OnlyTheThreeOverlayPanelsStartHidden) {
+TEST_F(WindowLayoutTest, OnlyTheThreeOverlayPanelsStartHidden) {
     const QSet<QString> hidden = {QStringLiteral("Frame3"), QStringLiteral("Frame4"),
                                   QStringLiteral("Frame7")};
     for (const Place& p : kMainWindow) {
@@ -221,7 +221,7 @@ TEST_F(DocumentedLayoutTest, OnlyTheThreeOverlayPanelsStartHidden) {
     EXPECT_FALSE(find("Command16")->isEnabled());
 }
 
-TEST_F(DocumentedLayoutTest, SplashWindowLayout) {
+TEST_F(WindowLayoutTest, SplashWindowLayout) {
     const Place splash[] = {
         {"lblProductName", 960, 480, Any, Any, "Halvex!"},
         {"Image1", 360, 2520, 2550, 2100, nullptr},
@@ -238,7 +238,7 @@ TEST_F(DocumentedLayoutTest, SplashWindowLayout) {
 }
 
 // Colours as the layout gives them, as red, green, blue.
-TEST_F(DocumentedLayoutTest, PanelsListsAndButtonsHaveTheirColours) {
+TEST_F(WindowLayoutTest, PanelsListsAndButtonsHaveTheirColours) {
     enum Paint { Background, ListBase, ButtonFace };
     struct Colour {
         const char* control;
@@ -282,7 +282,7 @@ TEST_F(DocumentedLayoutTest, PanelsListsAndButtonsHaveTheirColours) {
 
 // Until a language file is read, each control shows its English text; the custom set window has its own
 // test beside it.
-TEST_F(DocumentedLayoutTest, WithoutALanguageFileEveryControlShowsItsEnglishText) {
+TEST_F(WindowLayoutTest, WithoutALanguageFileEveryControlShowsItsEnglishText) {
     for (const EnglishText& e : EnglishControlTexts) {
         SCOPED_TRACE(e.key);
         const QString key = QString::fromLatin1(e.key);
@@ -312,7 +312,7 @@ TEST_F(DocumentedLayoutTest, WithoutALanguageFileEveryControlShowsItsEnglishText
 
 // What the operator sees is exactly the layout's colour: nothing of the style's drawing (a frame's shade, a
 // gradient) darkens the free space of a panel, the inside of a list or the face of a coloured button.
-TEST_F(DocumentedLayoutTest, PanelsListsAndButtonsArePaintedInExactlyTheirColours) {
+TEST_F(WindowLayoutTest, PanelsListsAndButtonsArePaintedInExactlyTheirColours) {
     enum Where { FreeSpace, ListInside, ButtonEdge };
     struct Case {
         const char* control;
