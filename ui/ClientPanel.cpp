@@ -3,6 +3,7 @@
 
 #include "i18n/LanguageTable.h"
 #include "persistence/ChannelFiles.h"
+#include "support/FreeText.h"
 #include "ui/EventHooks.h"
 #include "ui/FormBuilder.h"
 #include "ui/OneLineField.h"
@@ -142,9 +143,7 @@ void ClientPanel::nameControls(const LanguageTable& texts) {
 void ClientPanel::readSettings(ChannelOptions& options) const {
     options.names = names();
     options.emails = emails();
-    QString text = notes();
-    options.notes =
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    options.notes = CrLfLineText(notes());
 }
 
 void ClientPanel::showSettings(const ChannelOptions& options) {
