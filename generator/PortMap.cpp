@@ -4,8 +4,10 @@
 #include "support/TextFile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QMutex>
+
+#include <optional>
 
 namespace halvex {
 
@@ -55,12 +57,31 @@ PortMap PortMap::Load(const QString& folder) {
     return Parse(content.lines);
 }
 
+namespace {
+
+// A file's modification time (milliseconds since the epoch, in UTC: no time zone is looked up, which
+// would cost more than the rest of a call) and its size; no time when there is no file.
+struct FileStamp {
+    std::optional<qint64> time;
+    qint64 size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path) {
+    const QFile file(path);
+    const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
+    if (!time.isValid())
+        return {};
+    return {time.toMSecsSinceEpoch(), file.size()};
+}
+
+} // namespace
+
 PortMap PortMap::LoadUnlessUnchanged(const QString& folder) {
     struct Seen {
         QString folder;
         QString file;
-        QDateTime fileTime;
-        qint64 fileSize = -1;
+        FileStamp stamp;
         PortMap map;
     };
     static QMutex mutex;
@@ -70,21 +91,19 @@ PortMap PortMap::LoadUnlessUnchanged(const QString& folder) {
     // missing. The clock the file system stamps them with moves in steps, so two changes close together
     // may carry one time: a time from the last seconds proves nothing yet. Without a file the folder is
     // listed each time, as the program's own files come and go beside it.
-    const QDateTime settled = QDateTime::currentDateTime().addSecs(-2);
+    const qint64 settled = QDateTime::currentMSecsSinceEpoch() - 2000;
     if (folder == seen.folder && !seen.file.isEmpty()) {
-        const QFileInfo file(seen.file);
-        if (file.exists() && file.lastModified() == seen.fileTime && file.size() == seen.fileSize &&
-            seen.fileTime < settled)
+        const FileStamp now = StampOf(seen.file);
+        if (now.time && now == seen.stamp && *now.time < settled)
             return seen.map;
     }
     seen = Seen{};
     seen.folder = folder;
     const QString path = FindFileNoCase(folder, QString::fromLatin1(FileName));
-    const QFileInfo file(path);
-    if (file.exists()) {
+    const FileStamp stamp = StampOf(path);
+    if (stamp.time) {
         seen.file = path;
-        seen.fileTime = file.lastModified();
-        seen.fileSize = file.size();
+        seen.stamp = stamp;
     }
     seen.map = Parse(ReadTextLines(path).lines);
     return seen.map;

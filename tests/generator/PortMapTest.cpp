@@ -102,6 +102,15 @@ TEST(PortMap, AKeptMapIsReadAgainWhenTheFolderOrTheFileChanged) {
              Age(file, 3000);
          },
          "/dev/pts/8"},
+        {"copied back with the time it had, another length",
+         [&] {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+             write("9=/dev/pts/10");
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+         },
+         "/dev/pts/10"},
         {"replaced by a file renamed into place",
          [&] {
              write("9=/dev/pts/5");
