@@ -16,6 +16,8 @@
 int main(int argc, char** argv) {
     if (const auto answered = halvex::AnswerCommandLine(argc, argv))
         return *answered;
+    // Before any thread starts.
+    halvex::PrepareSystemSerialPorts();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Halvex"));
     // The program ends through Quit (or when start-up says so), not when its last window closes.
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
         for (const halvex::MailFailure& f : failed)
             lines.append({f.to, f.why});
         halvex::ShowNoticeDialog(&session.window(), session.texts().text(u"EmailNotSentTitle"),
-                           halvex::EmailNotSentNotice(session.texts(), lines), session.texts());
+                                 halvex::EmailNotSentNotice(session.texts(), lines), session.texts());
     });
     // Ended any other way than Quit (a signal, or the window system's exit when the display is lost),
     // the program leaves no generator sending its last frequency; it saves nothing then.

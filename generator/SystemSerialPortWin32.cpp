@@ -9,4 +9,8 @@ std::unique_ptr<SerialPort> MakeSystemSerialPort() {
     return std::make_unique<Win32SerialPort>();
 }
 
+void PrepareSystemSerialPorts() {
+    // A Windows program's handle table grows without making its threads wait.
+}
+
 } // namespace halvex
