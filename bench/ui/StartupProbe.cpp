@@ -20,11 +20,16 @@
 
 namespace {
 
-// Says so at the window's first paint and ends the event loop.
+// Says so at the first paint of the window or of any control in it, and ends the event loop. Watching
+// the whole application matters on a display server: there the window itself may paint nothing of its
+// own, its controls covering it.
 class FirstPaint : public QObject {
 public:
+    void watch(const QWidget* window) { window_ = window; }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+        if (event->type() == QEvent::Paint && !seen_ && window_ != nullptr && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
             seen_ = true;
             std::fputs("painted\n", stdout);
             std::fflush(stdout);
@@ -35,20 +40,25 @@ public:
     }
 
 private:
+    const QWidget* window_ = nullptr;
     bool seen_ = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool bare = argc > 1 && qstrcmp(argv[1], "bare") == 0;
+    // As the program does, before any thread starts.
+    if (!bare)
+        halvex::PrepareSystemSerialPorts();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    const bool bare = argc > 1 && qstrcmp(argv[1], "bare") == 0;
     FirstPaint painted;
     if (bare) {
         QWidget window;
         window.resize(800, 600);
-        window.installEventFilter(&painted);
+        painted.watch(&window);
+        app.installEventFilter(&painted);
         window.show();
         return app.exec();
     }
@@ -65,7 +75,8 @@ int main(int argc, char** argv) {
     dialogs.setTexts(&session.texts());
     if (!session.Start() || session.hasEnded())
         return 1;
-    session.window().installEventFilter(&painted);
+    painted.watch(&session.window());
+    app.installEventFilter(&painted);
     session.window().show();
     const int status = app.exec();
     // No generator is left sending: the probe ends without Quit's files.
