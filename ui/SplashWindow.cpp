@@ -9,7 +9,6 @@
 #include "ui/WidgetColours.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,10 +56,18 @@ SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
     setAccessibleName(Control<QLabel>(this, "lblProductName")->text());
     version_ = Control<QLabel>(this, "Label2");
     version_->setWordWrap(false);
+    frameEnd_.setSingleShot(true);
+    frameEnd_.callOnTimeout(this, [this] { TakeStatus(waiting_); });
 }
 
 void SplashWindow::ShowStatus(const QString& status) {
-    status_->setText(status);
+    if (isVisible() && shown_.isValid() && shown_.elapsed() < FrameMs) {
+        waiting_ = status;
+        if (!frameEnd_.isActive())
+            frameEnd_.start(int(std::max<qint64>(0, FrameMs - shown_.elapsed())));
+        return;
+    }
+    TakeStatus(status);
     // The search shows a status for every port: a splash already up only changes its text.
     if (isVisible())
         return;
@@ -78,7 +85,15 @@ void SplashWindow::ShowStatus(const QString& status) {
     raise();
 }
 
+void SplashWindow::TakeStatus(const QString& status) {
+    frameEnd_.stop();
+    status_->setText(status);
+    shown_.start();
+}
+
 void SplashWindow::PaintNow() {
+    if (frameEnd_.isActive())
+        TakeStatus(waiting_);
     constexpr int ExposeWaitMs = 500;
     QElapsedTimer waited;
     waited.start();

@@ -262,5 +262,42 @@ TEST_F(MainWindowTest, SplashShowsItsStatusAndVersionWithoutBlocking) {
     splash.hide();
 }
 
+// The search's statuses come faster than a screen shows them: the label takes one a frame, the last one
+// given always, and at once when the caller has the window drawn now.
+TEST_F(MainWindowTest, SplashTakesAStatusOnceAFrameAndAlwaysTheLast) {
+    SplashWindow& splash = window.splash();
+    QElapsedTimer sinceShown;
+    splash.ShowStatus(QStringLiteral("Scanning USB ports 0 % completed."));
+    sinceShown.start();
+    splash.ShowStatus(QStringLiteral("Scanning USB ports 1 % completed."));
+    if (sinceShown.elapsed() < SplashWindow::FrameMs) {
+        EXPECT_EQ(splash.statusText(), "Scanning USB ports 0 % completed.") << "taken within the frame";
+    }
+    QTest::qWait(3 * SplashWindow::FrameMs);
+    EXPECT_EQ(splash.statusText(), "Scanning USB ports 1 % completed.")
+        << "the last one, with no other after it";
+
+    // A walk over the ports: a status each, and the window's events between them.
+    QElapsedTimer walk;
+    walk.start();
+    int taken = 0;
+    QString shown = splash.statusText();
+    for (int percent = 2; percent <= 100; ++percent) {
+        splash.ShowStatus(QStringLiteral("Scanning USB ports %1 % completed.").arg(percent));
+        QCoreApplication::processEvents();
+        if (splash.statusText() != shown) {
+            shown = splash.statusText();
+            ++taken;
+        }
+        QTest::qWait(1);
+    }
+    EXPECT_LE(taken, walk.elapsed() / SplashWindow::FrameMs + 2) << "one status a frame";
+    EXPECT_GE(taken, 1);
+    splash.ShowStatus(QStringLiteral("Please wait while Halvex unloads ..."));
+    splash.PaintNow();
+    EXPECT_EQ(splash.statusText(), "Please wait while Halvex unloads ...") << "drawn now, with its text";
+    splash.hide();
+}
+
 } // namespace
 } // namespace halvex::test
