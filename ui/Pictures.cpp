@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,6 +46,9 @@ void PaintProgramIcon(QPainter& p, int size) {
 }
 
 QIcon ProgramIcon() {
+    // Painted once: the application keeps it as its own window icon, which it lets go as it ends.
+    if (const QIcon kept = QGuiApplication::windowIcon(); !kept.isNull())
+        return kept;
     QIcon icon;
     for (int size : {16, 32, 64}) {
         QPixmap pixmap = Blank(size, size);
@@ -52,6 +56,7 @@ QIcon ProgramIcon() {
         PaintProgramIcon(p, size);
         icon.addPixmap(pixmap);
     }
+    QGuiApplication::setWindowIcon(icon);
     return icon;
 }
 
