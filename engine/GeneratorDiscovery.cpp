@@ -132,12 +132,21 @@ void GeneratorDiscovery::OpenAhead(int from, const QString& expectedCount, Opens
     }
 }
 
+void GeneratorDiscovery::BeginOpeningAhead(const QString& expectedCount) {
+    if (!begunAhead_)
+        begunAhead_ = std::make_unique<OpensAhead>();
+    OpenAhead(0, expectedCount, *begunAhead_);
+}
+
 void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     const double expected = LeadingNumber(expectedCount);
     accessRefused_.clear();
     inUse_.clear();
     ReconnectGone();
-    OpensAhead ahead;
+    // The ports begun before the search count as begun ahead of this walk.
+    const std::unique_ptr<OpensAhead> begun =
+        begunAhead_ ? std::move(begunAhead_) : std::make_unique<OpensAhead>();
+    OpensAhead& ahead = *begun;
     OpenAhead(0, expectedCount, ahead);
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));

@@ -73,6 +73,11 @@ public:
     // the search ends once that many are found; when it is empty, the operator is asked once per run,
     // after the first generator, whether to search on.
     void ScanForGenerators(const QString& expectedCount);
+    // Begins opening, before the search, the ports it will take up for `expectedCount`, as it opens them
+    // ahead of its walk: their waiting runs beside what the program does until the search. The next
+    // search takes them up in its walk; what it does not take (their devices changed meanwhile, or it
+    // was given another count) is closed again once it is done. Nothing is written to them before.
+    void BeginOpeningAhead(const QString& expectedCount);
 
     // Makes every idle generator show its own channel number (sent as channel / 100 Hz, without the
     // channel's multiplier, so the digits are always the channel number), waits for the operator's OK,
@@ -158,6 +163,7 @@ private:
     std::array<const GeneratorModel*, ChannelCount> reopening_{};
     QObject inbox_; // receives the helper's results on this thread
     QThreadPool helper_;
+    std::unique_ptr<OpensAhead> begunAhead_; // by BeginOpeningAhead, for the next search
 };
 
 // The text of the Advanced menu's generator count field after the operator leaves it: its number

@@ -96,6 +96,9 @@ bool Lifecycle::Start() {
         view.endProgram();
         return false;
     }
+    // The ports the search will take up open on helper threads while the splash, the Apply table and
+    // the catalogue are made ready.
+    parts_.discovery.BeginOpeningAhead(view.generatorCountText());
     view.showSplash(texts.text(u"MSG1"));
     for (ChannelState& c : engine.channels) {
         c.clientNames.clear();

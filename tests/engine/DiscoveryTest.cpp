@@ -368,6 +368,7 @@ struct Waiting {
     int inFlight = 0;
     int mostAtOnce = 0;
     std::set<int> begun;
+    std::map<int, int> opens; // a port's waiting halves
     bool onWalkThread = false;
 };
 
@@ -378,6 +379,7 @@ public:
     void prepareOpen() override {
         QMutexLocker lock(&waiting_.mutex);
         waiting_.begun.insert(portNumber());
+        ++waiting_.opens[portNumber()];
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             waiting_.onWalkThread = true;
         waiting_.mostAtOnce = std::max(waiting_.mostAtOnce, ++waiting_.inFlight);
@@ -399,56 +401,73 @@ private:
 
 // The waiting halves of the ports the search opens run side by side, off the walk's thread, and only for
 // ports the walk itself opens: none past the expected count, none before the answer to whether to search
-// on. The generators are opened, counted and sent 0 Hz in port order as ever.
+// on. The generators are opened, counted and sent 0 Hz in port order as ever. Begun before the search
+// (as start-up does while it readies the window), the same ports open, and nothing is written to them
+// until the walk.
 TEST_F(Discovery, PortsThatWaitForTheDiskAreOpenedSideBySide) {
     EnsureCoreApplication();
     struct Case {
         const char* count;
         std::vector<bool> answers;
         std::set<int> broken;
+        std::set<int> beforeSearch; // begun by BeginOpeningAhead
         std::set<int> begun;
         std::vector<int> found;
     };
     const Case cases[] = {
-        {"2", {}, {}, {3, 7}, {3, 7}},
-        {"3", {}, {}, {3, 7, 20}, {3, 7, 20}},
-        {"", {false}, {}, {3}, {3}},
-        {"", {true}, {}, {3, 7, 20}, {3, 7, 20}},
+        {"2", {}, {}, {3, 7}, {3, 7}, {3, 7}},
+        {"3", {}, {}, {3, 7, 20}, {3, 7, 20}, {3, 7, 20}},
+        {"", {false}, {}, {3}, {3}, {3}},
+        {"", {true}, {}, {3}, {3, 7, 20}, {3, 7, 20}},
         // A port that fails to open leaves the walk going on: the next generator is opened ahead then.
-        {"2", {}, {3}, {3, 7, 20}, {7, 20}},
+        {"2", {}, {3}, {3, 7}, {3, 7, 20}, {7, 20}},
     };
-    for (const Case& t : cases) {
-        const std::string label = std::string("count \"") + t.count + "\"";
-        ChannelEngine fresh(bank, apply, &display);
-        Waiting waiting;
-        space.broken = t.broken;
-        space.opened.clear();
-        QList<int> written;
-        GeneratorDiscovery d(
-            fresh,
-            [&] {
-                auto port = std::make_unique<WaitingPort>(space, waiting);
-                port->onWrite = [&written, p = port.get()](const QByteArray&) {
-                    written.append(p->portNumber());
-                };
-                return port;
-            },
-            texts, dialogs, view);
-        dialogs.answers = {t.answers.begin(), t.answers.end()};
-        d.ScanForGenerators(t.count);
-        EXPECT_EQ(waiting.begun, t.begun) << label;
-        EXPECT_FALSE(waiting.onWalkThread) << label;
-        if (t.found.size() > 1) {
-            EXPECT_GE(waiting.mostAtOnce, 2) << label << ": the opens waited one after another";
+    for (const bool early : {false, true})
+        for (const Case& t : cases) {
+            const std::string label =
+                std::string("count \"") + t.count + "\"" + (early ? ", begun before the search" : "");
+            ChannelEngine fresh(bank, apply, &display);
+            Waiting waiting;
+            space.broken = t.broken;
+            space.opened.clear();
+            QList<int> written;
+            GeneratorDiscovery d(
+                fresh,
+                [&] {
+                    auto port = std::make_unique<WaitingPort>(space, waiting);
+                    port->onWrite = [&written, p = port.get()](const QByteArray&) {
+                        written.append(p->portNumber());
+                    };
+                    return port;
+                },
+                texts, dialogs, view);
+            dialogs.answers = {t.answers.begin(), t.answers.end()};
+            if (early) {
+                d.BeginOpeningAhead(t.count);
+                QDeadlineTimer deadline(3000);
+                QMutexLocker lock(&waiting.mutex);
+                while (waiting.begun != t.beforeSearch && waiting.changed.wait(&waiting.mutex, deadline)) {
+                }
+                EXPECT_EQ(waiting.begun, t.beforeSearch) << label;
+                EXPECT_TRUE(written.isEmpty()) << label << ": nothing is written before the walk";
+            }
+            d.ScanForGenerators(t.count);
+            EXPECT_EQ(waiting.begun, t.begun) << label;
+            for (const auto& [port, opens] : waiting.opens)
+                EXPECT_EQ(opens, 1) << label << ": port " << port << " opened once";
+            EXPECT_FALSE(waiting.onWalkThread) << label;
+            if (t.found.size() > 1) {
+                EXPECT_GE(waiting.mostAtOnce, 2) << label << ": the opens waited one after another";
+            }
+            EXPECT_EQ(d.GeneratorsFound(), long(t.found.size())) << label;
+            QList<int> found;
+            for (int port : t.found) {
+                EXPECT_TRUE(fresh.channels[std::size_t(port - 1)].GeneratorPresent)
+                    << label << " port " << port;
+                found.append(port);
+            }
+            EXPECT_EQ(written, found) << label << ": one 0 Hz to each, in port order";
         }
-        EXPECT_EQ(d.GeneratorsFound(), long(t.found.size())) << label;
-        QList<int> found;
-        for (int port : t.found) {
-            EXPECT_TRUE(fresh.channels[std::size_t(port - 1)].GeneratorPresent) << label << " port " << port;
-            found.append(port);
-        }
-        EXPECT_EQ(written, found) << label << ": one 0 Hz to each, in port order";
-    }
 }
 
 // The watch over found generators: ports 3 and 7 carry generators (channels 2 and 6), each on a device

@@ -350,6 +350,8 @@ TEST_F(LifecycleTest, StartRunsItsStepsInOrder) {
                             "configuration", "showConfiguration", "events",
                             // the language, then the single-copy check
                             "selectedLanguageOption", "applyLanguage", "acquire",
+                            // the generators' ports begin to open, for the count the window holds
+                            "generatorCountText",
                             // the splash, the emptied client data, the caption, no open channel
                             "showSplash:Please wait for Halvex to load ...", "[names cleared]", "events",
                             "windowCaption:Halvex v1.24a 19200 baud" + AboutText(), "[no open channel]"};
@@ -601,7 +603,7 @@ TEST(Lifecycle, TheDriverQuestionRunsTheInstallerWhenItIsThereAndGoesOnOtherwise
                                   (DriverComesWithSystem ? LanguageTable::BuiltInText(u"DriverWithSystemText")
                                                          : LanguageTable::BuiltInText(u"DriverNotFoundText") +
                                                                u'\n' + QDir::toNativeSeparators(installer)));
-        EXPECT_EQ(rig.log.mid(rig.log.indexOf("generatorCountText") + 1), tail);
+        EXPECT_EQ(rig.log.mid(rig.log.lastIndexOf("generatorCountText") + 1), tail);
         EXPECT_EQ(rig.launcher.started, c.runs ? QStringList{} : QStringList{installer});
         EXPECT_EQ(rig.timer.isEnabled(), c.runs);
         EXPECT_EQ(rig.ChannelsReset(), c.runs);
