@@ -135,6 +135,7 @@ void GeneratorDiscovery::OpenAhead(int from, const QString& expectedCount, Opens
 void GeneratorDiscovery::BeginOpeningAhead(const QString& expectedCount) {
     if (!begunAhead_)
         begunAhead_ = std::make_unique<OpensAhead>();
+    begunFor_ = expectedCount;
     OpenAhead(0, expectedCount, *begunAhead_);
 }
 
@@ -143,11 +144,14 @@ void GeneratorDiscovery::ScanForGenerators(const QString& expectedCount) {
     accessRefused_.clear();
     inUse_.clear();
     ReconnectGone();
-    // The ports begun before the search count as begun ahead of this walk.
+    // The ports begun before the search count as begun ahead of this walk; begun for the same count, they
+    // are all the look-ahead would begin (a port that changed since is opened by the walk itself).
+    const bool begunForThis = begunAhead_ && begunFor_ == expectedCount;
     const std::unique_ptr<OpensAhead> begun =
         begunAhead_ ? std::move(begunAhead_) : std::make_unique<OpensAhead>();
     OpensAhead& ahead = *begun;
-    OpenAhead(0, expectedCount, ahead);
+    if (!begunForThis)
+        OpenAhead(0, expectedCount, ahead);
     for (int i = 0; i <= HighestChannel; ++i) {
         const int percent = int(std::floor(double(i) / double(HighestChannel) * 100.0));
         view_.setSearchProgress(texts_.text(u"MSG12") + u' ' + QString::number(percent) + u' ' +

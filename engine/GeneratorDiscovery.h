@@ -164,6 +164,7 @@ private:
     QObject inbox_; // receives the helper's results on this thread
     QThreadPool helper_;
     std::unique_ptr<OpensAhead> begunAhead_; // by BeginOpeningAhead, for the next search
+    QString begunFor_;                       // the count they were begun for
 };
 
 // The text of the Advanced menu's generator count field after the operator leaves it: its number
